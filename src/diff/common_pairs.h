@@ -1,23 +1,37 @@
-// CommonPairs: the matched lines of a comparison.
+// CommonPairs: the matched lines of a comparison, and the line equality.
 #ifndef VRELSDIFF_DIFF_COMMON_PAIRS_H_
 #define VRELSDIFF_DIFF_COMMON_PAIRS_H_
 
 #include <cstdint>
-#include <utility>
+#include <cstring>
 #include <vector>
 
 #include "types/compare_line.h"
 
 namespace diff {
 
-// (left index, right index), 0-based; both strictly increasing along the list.
-using CommonPairs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+// `length` matched pairs (left + t, right + t) for t = 0 .. length - 1, with
+// 0-based indices. Two large files that differ in a few places share a
+// handful of long runs, so a run costs far less than a pair per line.
+struct CommonRun {
+  std::uint64_t left = 0;
+  std::uint64_t right = 0;
+  std::uint64_t length = 0;
 
-// Line equality: byte lengths first, then bytes of the normalised forms.
+  bool operator==(const CommonRun&) const = default;
+};
+
+// The matched pairs as runs in increasing order; every run is non-empty and
+// both indices increase strictly from the last pair of one run to the first
+// pair of the next.
+using CommonPairs = std::vector<CommonRun>;
+
+// Line equality: byte lengths first, then the bytes of the normalised forms.
 inline bool lines_equal(const types::CompareLine& left,
                         const types::CompareLine& right) {
-  return left.normalized.size() == right.normalized.size() &&
-         left.normalized == right.normalized;
+  const std::string& l = left.normalized;
+  const std::string& r = right.normalized;
+  return l.size() == r.size() && std::memcmp(l.data(), r.data(), l.size()) == 0;
 }
 
 }  // namespace diff
