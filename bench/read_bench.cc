@@ -140,17 +140,6 @@ void BM_BareReadAndSplit(benchmark::State& state) {
   set_counters(state);
 }
 
-void BM_ReadFileLines(benchmark::State& state) {
-  const std::string& path = input_file().path;
-  for (auto _ : state) {
-    auto lines = io_utils::read_file_lines(path);
-    if (!lines.ok())
-      state.SkipWithError("read failed");
-    benchmark::DoNotOptimize(lines);
-  }
-  set_counters(state);
-}
-
 void read_and_normalize_with(benchmark::State& state,
                              const io_utils::CompareOptions& options) {
   const std::string& path = input_file().path;
@@ -175,7 +164,6 @@ void BM_ReadAndNormalize_IgnoreCaseAndSpaceChange(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareReadAndSplit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFileLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndNormalize_NoFlags)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndNormalize_IgnoreCaseAndSpaceChange)
     ->Unit(benchmark::kMillisecond);

@@ -43,6 +43,18 @@ std::optional<std::string> take_text(FuzzedDataProvider& provider) {
   return provider.ConsumeRandomLengthString(600);
 }
 
+// One row in a buffer of its own.
+std::string row_alone(const std::optional<std::string>& left, char marker,
+                      const std::optional<std::string>& right,
+                      std::uint64_t half_width,
+                      std::uint64_t right_column_start, std::uint64_t tabsize,
+                      bool expand_tabs) {
+  std::string row;
+  sdiff::format_sdiff_line_output(row, left, marker, right, half_width,
+                                  right_column_start, tabsize, expand_tabs);
+  return row;
+}
+
 bool usable(const std::optional<std::string>& text) {
   return !text || (io_utils::is_valid_utf8(*text) &&
                    text->find('\n') == std::string::npos);
@@ -80,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     require(expand_tabs || start % tabsize == 0);
   }
 
-  const std::string row = sdiff::format_sdiff_line_output(
-      left, marker, right, half, start, tabsize, expand_tabs);
+  const std::string row =
+      row_alone(left, marker, right, half, start, tabsize, expand_tabs);
   require(io_utils::is_valid_utf8(row));
   require(row.find('\n') == std::string::npos);
   require(!expand_tabs || row.find('\t') == std::string::npos);
@@ -89,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   // The row begins with the left text alone, cut; the marker, if any, is
   // the first thing after the fill and sits on its column.
-  const std::string left_part = sdiff::format_sdiff_line_output(
-      left, ' ', std::nullopt, half, start, tabsize, expand_tabs);
+  const std::string left_part =
+      row_alone(left, ' ', std::nullopt, half, start, tabsize, expand_tabs);
   require(columns_after(left_part, 0, tabsize) <= half);
   require(row.compare(0, left_part.size(), left_part) == 0);
   const std::size_t after_fill = row.find_first_not_of(" \t", left_part.size());

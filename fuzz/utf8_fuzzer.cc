@@ -152,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   static ScratchFile scratch;
   write_file(scratch.path, bytes);
-  auto lines = io_utils::read_file_lines(scratch.path);
+  auto lines =
+      io_utils::read_and_normalize(scratch.path, io_utils::CompareOptions{});
   if (!valid) {
     require(!lines.ok());
     require(lines.error().kind == io_utils::DiffErrorKind::InvalidUtf8);
@@ -166,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (std::size_t i = 0; i < read.size(); ++i) {
     if (i > 0)
       joined += '\n';
-    joined += read[i];
+    joined += read[i].text;
   }
   require(joined == expected_joined(bytes));
   return 0;

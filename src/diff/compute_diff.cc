@@ -65,9 +65,8 @@ bool all_blank(Lines lines) {
 std::vector<Edit> compute_diff(Lines left, Lines right,
                                const io_utils::CompareOptions& options) {
   std::vector<Edit> script = compute_edit_script(left, right);
-  if (options.ignore_blank_lines) {
-    std::erase_if(script, is_blank_edit);
-  }
+  std::erase_if(
+      script, [&](const Edit& edit) { return is_dropped_edit(edit, options); });
   return script;
 }
 
@@ -100,6 +99,11 @@ std::vector<Edit> edits_from_pairs(Lines left, Lines right,
 
 bool is_blank_edit(const Edit& edit) {
   return all_blank(edit.left_lines) && all_blank(edit.right_lines);
+}
+
+bool is_dropped_edit(const Edit& edit,
+                     const io_utils::CompareOptions& options) {
+  return options.ignore_blank_lines && is_blank_edit(edit);
 }
 
 }  // namespace diff

@@ -11,15 +11,19 @@
 
 namespace diff {
 
-// The ordered edit script that turns `left` into `right`; with
-// ignore_blank_lines, blank edits are dropped. The edits view the two lists
-// and are valid for as long as they are.
+// The ordered edit script that turns `left` into `right`, less the edits
+// that is_dropped_edit drops. The edits view the two lists and are valid for
+// as long as they are.
+//
+// The program does not call this: the row walk (sdiff/rows.cc) takes
+// compute_edit_script and asks is_dropped_edit of each edit, since it must
+// know where a dropped edit stood to place its lines. Both follow the one
+// rule in is_dropped_edit.
 std::vector<types::Edit> compute_diff(Lines left, Lines right,
                                       const io_utils::CompareOptions& options);
 
 // The script before any edit is dropped: no two edits touch and the lines
-// between them are matched pairwise. compute_diff is this plus the blank
-// filter; the row walk uses it to place the lines of dropped edits.
+// between them are matched pairwise.
 std::vector<types::Edit> compute_edit_script(Lines left, Lines right);
 
 // One record per gap between matched runs: a Change where both sides have
@@ -29,6 +33,12 @@ std::vector<types::Edit> edits_from_pairs(Lines left, Lines right,
 
 // True iff every line on both sides of `edit` is blank.
 bool is_blank_edit(const types::Edit& edit);
+
+// The blank-line rule: true iff `options` has ignore_blank_lines and `edit`
+// is blank. Such an edit is no difference: compute_diff leaves it out, and
+// the row walk shows its lines as common rows.
+bool is_dropped_edit(const types::Edit& edit,
+                     const io_utils::CompareOptions& options);
 
 }  // namespace diff
 

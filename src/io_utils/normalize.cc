@@ -290,10 +290,4 @@ std::string expand_tabs(std::string_view text, std::uint64_t tabsize) {
   return out;
 }
 
-std::string collapse_whitespace(std::string_view text) {
-  std::string out(text);
-  squeeze_whitespace(out, true);
-  return out;
-}
-
 }  // namespace io_utils

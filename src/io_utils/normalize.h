@@ -31,9 +31,6 @@ std::optional<std::size_t> normalize_ascii_line(std::string_view line,
 // counts as 8. Columns count characters.
 std::string expand_tabs(std::string_view text, std::uint64_t tabsize);
 
-// No trailing white space, and every other run of white space one space.
-std::string collapse_whitespace(std::string_view text);
-
 }  // namespace io_utils
 
 #endif  // VRELSDIFF_IO_UTILS_NORMALIZE_H_

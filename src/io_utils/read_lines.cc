@@ -167,18 +167,6 @@ std::string_view comparison_form(std::vector<FixedBlock>& blocks,
 
 }  // namespace
 
-Result<FileLines> read_file_lines(const std::string& path) {
-  Result<ByteBuffer> bytes = read_checked_file(path);
-  if (!bytes.ok())
-    return std::move(bytes.error());
-  FileLines file;
-  file.bytes_ = std::move(bytes.value());
-  file.lines_.reserve(line_count(file.bytes_.view()));
-  for_each_line(file.bytes_.view(),
-                [&](std::string_view line) { file.lines_.push_back(line); });
-  return file;
-}
-
 Result<CompareLines> read_and_normalize(const std::string& path,
                                         const CompareOptions& options) {
   Result<ByteBuffer> bytes = read_checked_file(path);

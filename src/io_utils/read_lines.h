@@ -4,7 +4,6 @@
 
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "io_utils/compare_options.h"
@@ -14,20 +13,6 @@
 #include "types/compare_line.h"
 
 namespace io_utils {
-
-// A file's lines in order, each without "\n" and one "\r" before it. The
-// lines are views into the file's bytes, which the list owns; moving the
-// list does not move the bytes.
-class FileLines {
- public:
-  std::span<const std::string_view> lines() const { return lines_; }
-
- private:
-  friend Result<FileLines> read_file_lines(const std::string& path);
-
-  ByteBuffer bytes_;
-  std::vector<std::string_view, PageAllocator<std::string_view>> lines_;
-};
 
 // A file's lines as CompareLine records numbered from 1, with the storage
 // their views point into: the file's bytes, and the comparison forms of the
@@ -45,8 +30,6 @@ class CompareLines {
   std::vector<FixedBlock> forms_;  // filled in turn
   std::vector<types::CompareLine, PageAllocator<types::CompareLine>> lines_;
 };
-
-Result<FileLines> read_file_lines(const std::string& path);
 
 Result<CompareLines> read_and_normalize(const std::string& path,
                                         const CompareOptions& options);

@@ -107,19 +107,7 @@ std::uint64_t sdiff_print_half_line(std::string& out, std::string_view text,
   return column;
 }
 
-std::string format_sdiff_line_output(std::optional<std::string_view> left,
-                                     char marker,
-                                     std::optional<std::string_view> right,
-                                     std::uint64_t half_width,
-                                     std::uint64_t right_column_start,
-                                     std::uint64_t tabsize, bool expand_tabs) {
-  std::string row;
-  append_sdiff_line_output(row, left, marker, right, half_width,
-                           right_column_start, tabsize, expand_tabs);
-  return row;
-}
-
-void append_sdiff_line_output(std::string& row,
+void format_sdiff_line_output(std::string& row,
                               std::optional<std::string_view> left, char marker,
                               std::optional<std::string_view> right,
                               std::uint64_t half_width,

@@ -29,18 +29,11 @@ std::uint64_t sdiff_print_half_line(std::string& out, std::string_view text,
                                     std::uint64_t bound, std::uint64_t tabsize,
                                     bool expand_tabs);
 
-// One row without its line end. The marker ' ' writes nothing; an absent
-// and an empty right text both leave nothing after the marker.
-std::string format_sdiff_line_output(std::optional<std::string_view> left,
-                                     char marker,
-                                     std::optional<std::string_view> right,
-                                     std::uint64_t half_width,
-                                     std::uint64_t right_column_start,
-                                     std::uint64_t tabsize, bool expand_tabs);
-
-// format_sdiff_line_output appended to `row`, so that a caller rendering
-// many rows can keep one buffer for all of them.
-void append_sdiff_line_output(std::string& row,
+// Appends one row, without its line end, to `row`, so that a caller
+// rendering many rows can keep one buffer for all of them. The marker ' '
+// writes nothing; an absent and an empty right text both leave nothing after
+// the marker.
+void format_sdiff_line_output(std::string& row,
                               std::optional<std::string_view> left, char marker,
                               std::optional<std::string_view> right,
                               std::uint64_t half_width,

@@ -161,16 +161,17 @@ io_utils::Result<SdiffLines> generate_sdiff_lines(
   const diff::Lines left = rows.left_.lines();
   const diff::Lines right = rows.right_.lines();
 
-  // The blank filter is applied here rather than taken from compute_diff:
-  // a dropped edit with runs of unequal length leaves gaps of unequal length
-  // between the remaining edits, and only the full script says which lines
-  // of such a gap were matched and which were blank.
+  // The walk takes the full script and drops edits by the same rule as
+  // compute_diff, rather than taking compute_diff's script: a dropped edit
+  // with runs of unequal length leaves gaps of unequal length between the
+  // remaining edits, and only the full script says which lines of such a
+  // gap were matched and which were blank.
   const std::vector<Edit> script = diff::compute_edit_script(left, right);
 
   Walk walk{.left_size = left.size(), .right_size = right.size()};
   for (const Edit& edit : script) {
     place_common(walk, left_before(edit), right_before(edit));
-    if (options.ignore_blank_lines && diff::is_blank_edit(edit)) {
+    if (diff::is_dropped_edit(edit, settings)) {
       place_common(walk, left_through(edit), right_through(edit));
     } else {
       place_lines(walk, left_through(edit), right_through(edit),

@@ -44,7 +44,7 @@ RowLayout row_layout(const cli::sdiff::SdiffOptions& options) {
 void append_shown_row(std::string& out, const SdiffLine& row,
                       const RowLayout& layout) {
   const Shown what = shown(row, layout.left_column);
-  append_sdiff_line_output(
+  format_sdiff_line_output(
       out, what.left, what.marker, what.right, layout.geometry.half_width,
       layout.geometry.right_column_start, layout.tabsize, layout.expand_tabs);
 }

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,59 @@ TEST(NormalizeLine, MatchesAndMismatchesBetweenLines) {
   }
 }
 
+// One character of a line: its bytes, and whether it is white space.
+struct Character {
+  std::string_view bytes;
+  bool white;
+};
+
+std::vector<Character> characters(std::string_view text) {
+  std::vector<Character> out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    const bool white = is_whitespace(decode_utf8(text, pos));
+    out.push_back({text.substr(start, pos - start), white});
+  }
+  return out;
+}
+
+// The three white-space steps, written plainly a character at a time, apart
+// from the in-place code that normalize_line runs.
+std::string without_white_space(std::string_view text) {
+  std::string out;
+  for (const Character& c : characters(text)) {
+    if (!c.white)
+      out += c.bytes;
+  }
+  return out;
+}
+
+// A run becomes one space when something follows it, so the run at the end
+// goes.
+std::string with_runs_collapsed(std::string_view text) {
+  std::string out;
+  bool in_run = false;
+  for (const Character& c : characters(text)) {
+    if (c.white) {
+      in_run = true;
+      continue;
+    }
+    if (in_run)
+      out += ' ';
+    in_run = false;
+    out += c.bytes;
+  }
+  return out;
+}
+
+std::string without_trailing_white_space(std::string_view text) {
+  std::vector<Character> kept = characters(text);
+  while (!kept.empty() && kept.back().white) kept.pop_back();
+  std::string out;
+  for (const Character& c : kept) out += c.bytes;
+  return out;
+}
+
 // The comparison form built step by step as defined: tabs, at most one
 // white-space step, then case. normalize_line takes shortcuts that must
 // give the same form.
@@ -143,18 +197,11 @@ std::string form_step_by_step(std::string_view line,
   if (options.ignore_tab_expansion)
     form = expand_tabs(form, options.tabsize);
   if (options.ignore_all_space) {
-    std::string kept;
-    for (std::size_t pos = 0; pos < form.size();) {
-      std::size_t start = pos;
-      if (!is_whitespace(decode_utf8(form, pos))) {
-        kept.append(form, start, pos - start);
-      }
-    }
-    form = kept;
+    form = without_white_space(form);
   } else if (options.ignore_space_change) {
-    form = collapse_whitespace(form);
+    form = with_runs_collapsed(form);
   } else if (options.ignore_trailing_space) {
-    form = std::string(trim_trailing_whitespace(form));
+    form = without_trailing_white_space(form);
   }
   if (options.ignore_case)
     form = to_lowercase(form);
@@ -292,7 +339,7 @@ TEST(ExpandTabs, FillsToTheNextTabStopCountingCharacters) {
   }
 }
 
-TEST(CollapseWhitespace, MakesEachInnerRunOneSpaceAndDropsTheLast) {
+TEST(NormalizeLine, SpaceChangeMakesEachInnerRunOneSpaceAndDropsTheLast) {
   struct Case {
     std::string text;
     std::string expected;
@@ -313,7 +360,7 @@ TEST(CollapseWhitespace, MakesEachInnerRunOneSpaceAndDropsTheLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.expected, collapse_whitespace(c.text));
+    EXPECT_EQ(c.expected, normalize_line(c.text, flags("b")));
   }
 }
 

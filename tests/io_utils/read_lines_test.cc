@@ -1,5 +1,5 @@
-// Reading input files into lines and CompareLine records, and every way
-// that reading fails.
+// Reading input files into CompareLine records, and every way that reading
+// fails.
 #include "io_utils/read_lines.h"
 
 #include <fcntl.h>
@@ -28,15 +28,19 @@ using testing_support::InterruptedPipe;
 using testing_support::TempDir;
 using Lines = std::vector<std::string>;
 
-// The lines of read_file_lines as strings of their own.
+// The texts of a file's lines as read with no option set, as strings of
+// their own.
 Result<Lines> read_lines(const std::string& path) {
-  Result<FileLines> file = read_file_lines(path);
+  Result<CompareLines> file = read_and_normalize(path, CompareOptions{});
   if (!file.ok())
     return std::move(file.error());
-  return Lines(file.value().lines().begin(), file.value().lines().end());
+  Lines texts;
+  for (const types::CompareLine& line : file.value().lines())
+    texts.emplace_back(line.text);
+  return texts;
 }
 
-TEST(ReadFileLines, SplitsAtLineEnds) {
+TEST(ReadAndNormalize, SplitsAtLineEnds) {
   struct Case {
     const char* name;
     std::string content;
@@ -70,7 +74,7 @@ TEST(ReadFileLines, SplitsAtLineEnds) {
 }
 
 // Lines and characters that straddle the 8192-byte reads come out whole.
-TEST(ReadFileLines, JoinsLinesAcrossReads) {
+TEST(ReadAndNormalize, JoinsLinesAcrossReads) {
   std::string first(8191, 'a');
   first += "\xc3\xa9";  // split between the first and second read
   std::string second(20000, 'b');
@@ -82,7 +86,7 @@ TEST(ReadFileLines, JoinsLinesAcrossReads) {
   EXPECT_EQ((Lines{first, second, third}), lines.value());
 }
 
-TEST(ReadFileLines, ReadsATenMegabyteLineWithoutLineEnd) {
+TEST(ReadAndNormalize, ReadsATenMegabyteLineWithoutLineEnd) {
   std::string line;
   for (int i = 0; i < 1000000; ++i) line += "0123456\xc3\xa9";
   TempDir dir;
@@ -92,7 +96,7 @@ TEST(ReadFileLines, ReadsATenMegabyteLineWithoutLineEnd) {
   EXPECT_TRUE(lines.value()[0] == line);
 }
 
-TEST(ReadFileLines, FollowsSymbolicLinks) {
+TEST(ReadAndNormalize, FollowsSymbolicLinks) {
   TempDir dir;
   std::string target = dir.write("target", "x\ny");
   ASSERT_EQ(0, ::symlink(target.c_str(), dir.file("link").c_str()));
@@ -102,7 +106,7 @@ TEST(ReadFileLines, FollowsSymbolicLinks) {
 }
 
 // A pipe has no size to go by and comes in pieces.
-TEST(ReadFileLines, ReadsAPipeToItsEnd) {
+TEST(ReadAndNormalize, ReadsAPipeToItsEnd) {
   int fds[2];
   ASSERT_EQ(0, ::pipe(fds));
   std::string content = std::string(20000, 'p') + "\nlast";
@@ -137,7 +141,7 @@ Result<Lines> read_pipe_in_pieces(std::vector<std::string> pieces) {
 
 // A pipe's buffer grows as it fills. The first piece is 64 KiB, what the
 // reader asks for first, so that the first read fills the buffer exactly.
-TEST(ReadFileLines, JoinsAPipesPiecesAcrossBufferBoundaries) {
+TEST(ReadAndNormalize, JoinsAPipesPiecesAcrossBufferBoundaries) {
   const std::string block(65535, 'x');
   struct Case {
     const char* name;
@@ -165,7 +169,7 @@ TEST(ReadFileLines, JoinsAPipesPiecesAcrossBufferBoundaries) {
 
 // A signal that arrives while the reader waits for data interrupts the
 // read; the read is repeated and the whole content still comes in.
-TEST(ReadFileLines, RepeatsAnInterruptedRead) {
+TEST(ReadAndNormalize, RepeatsAnInterruptedRead) {
   InterruptedPipe pipe("late\n");
   Result<Lines> lines = read_lines("/dev/fd/" + std::to_string(pipe.read_fd()));
   ASSERT_TRUE(lines.ok()) << message_text(lines.error());
@@ -189,7 +193,7 @@ void expect_failures(const std::vector<FailureCase>& cases) {
   }
 }
 
-TEST(ReadFileLines, ReportsPathsThatCannotBeRead) {
+TEST(ReadAndNormalize, ReportsPathsThatCannotBeRead) {
   TempDir dir;
   std::string file = dir.write("file", "x\n");
   std::string subdir = dir.file("sub dir:1");
@@ -220,7 +224,7 @@ TEST(ReadFileLines, ReportsPathsThatCannotBeRead) {
   });
 }
 
-TEST(ReadFileLines, ReportsOpenAndReadFailuresWithTheSystemText) {
+TEST(ReadAndNormalize, ReportsOpenAndReadFailuresWithTheSystemText) {
   TempDir dir;
   std::string socket_path = dir.file("sock");
   int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -243,7 +247,7 @@ TEST(ReadFileLines, ReportsOpenAndReadFailuresWithTheSystemText) {
   ::close(listener);
 }
 
-TEST(ReadFileLines, RejectsMalformedUtf8AnywhereInTheFile) {
+TEST(ReadAndNormalize, RejectsMalformedUtf8AnywhereInTheFile) {
   struct Case {
     const char* name;
     std::string content;
@@ -268,15 +272,15 @@ TEST(ReadFileLines, RejectsMalformedUtf8AnywhereInTheFile) {
 // A malformed line ends the reading at once: the reader does not wait for
 // the rest of an input that may never end. Here the writer keeps its end
 // open, so a reader that waited would hang until the alarm ends the test.
-TEST(ReadFileLines, ReportsAMalformedLineWithoutWaitingForTheEnd) {
+TEST(ReadAndNormalize, ReportsAMalformedLineWithoutWaitingForTheEnd) {
   int fds[2];
   ASSERT_EQ(0, ::pipe(fds));
   const std::string content = "good\nbad \xff\nmore to come";
   ASSERT_EQ(static_cast<ssize_t>(content.size()),
             ::write(fds[1], content.data(), content.size()));
   ::alarm(10);
-  Result<FileLines> lines =
-      read_file_lines("/dev/fd/" + std::to_string(fds[0]));
+  Result<CompareLines> lines =
+      read_and_normalize("/dev/fd/" + std::to_string(fds[0]), CompareOptions{});
   ::alarm(0);
   ::close(fds[0]);
   ::close(fds[1]);
@@ -291,7 +295,7 @@ int lowest_free_descriptor() {
   return fd;
 }
 
-TEST(ReadFileLines, ClosesTheFileWhateverTheOutcome) {
+TEST(ReadAndNormalize, ClosesTheFileWhateverTheOutcome) {
   TempDir dir;
   const std::string paths[] = {
       dir.write("good", "a\nb\n"), dir.write("bad", "a\n\xff\n"),
@@ -300,14 +304,14 @@ TEST(ReadFileLines, ClosesTheFileWhateverTheOutcome) {
   int before = lowest_free_descriptor();
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    (void)read_file_lines(path);
+    (void)read_and_normalize(path, CompareOptions{});
     EXPECT_EQ(before, lowest_free_descriptor());
   }
 }
 
 // Root may open anything, so the refusal is tested in a child that has
 // given up its privileges.
-TEST(ReadFileLines, ReportsPermissionDenied) {
+TEST(ReadAndNormalize, ReportsPermissionDenied) {
   TempDir dir;
   ASSERT_EQ(0, ::chmod(dir.path().c_str(), 0755));
   std::string path = dir.write("secret", "x\n");

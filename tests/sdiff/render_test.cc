@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,18 @@ std::string tabs(std::size_t n) {
 }
 std::string spaces(std::size_t n) {
   return std::string(n, ' ');
+}
+
+// One row in a buffer of its own.
+std::string row_alone(std::optional<std::string_view> left, char marker,
+                      std::optional<std::string_view> right,
+                      std::uint64_t half_width,
+                      std::uint64_t right_column_start, std::uint64_t tabsize,
+                      bool expand_tabs) {
+  std::string row;
+  format_sdiff_line_output(row, left, marker, right, half_width,
+                           right_column_start, tabsize, expand_tabs);
+  return row;
 }
 
 TEST(ColumnGeometry, MatchesTheLayoutTable) {
@@ -50,10 +63,9 @@ TEST(ColumnGeometry, MatchesTheLayoutTable) {
     EXPECT_EQ(c.right_column_start, geometry.right_column_start);
     // The marker's column, seen in a row of spaces up to it.
     EXPECT_EQ(spaces(c.marker_column) + "|",
-              format_sdiff_line_output(std::nullopt, '|', std::nullopt,
-                                       geometry.half_width,
-                                       geometry.right_column_start, c.tabsize,
-                                       /*expand_tabs=*/true));
+              row_alone(std::nullopt, '|', std::nullopt, geometry.half_width,
+                        geometry.right_column_start, c.tabsize,
+                        /*expand_tabs=*/true));
   }
 }
 
@@ -204,9 +216,13 @@ TEST(FormatSdiffLineOutput, WorkedRows) {
         c.left ? std::optional<std::string_view>(*c.left) : std::nullopt;
     const std::optional<std::string_view> right =
         c.right ? std::optional<std::string_view>(*c.right) : std::nullopt;
-    EXPECT_EQ(c.row, format_sdiff_line_output(
-                         left, c.marker, right, g.half_width,
-                         g.right_column_start, c.tabsize, c.expand));
+    EXPECT_EQ(c.row, row_alone(left, c.marker, right, g.half_width,
+                               g.right_column_start, c.tabsize, c.expand));
+    // Rows share one buffer: each counts its columns from its own start.
+    std::string shared = "\tprevious row\n";
+    format_sdiff_line_output(shared, left, c.marker, right, g.half_width,
+                             g.right_column_start, c.tabsize, c.expand);
+    EXPECT_EQ("\tprevious row\n" + c.row, shared);
   }
 }
 

@@ -1,14 +1,18 @@
 // The rows of two files: the walk of the edit script, blank edits dropped
-// under ignore_blank_lines, and read failures.
+// under ignore_blank_lines as compute_diff drops them, and read failures.
 #include "sdiff/rows.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "diff/compute_diff.h"
+#include "io_utils/read_lines.h"
 #include "support/temp_dir.h"
+#include "types/edit.h"
 
 namespace {
 
@@ -170,6 +174,65 @@ TEST(GenerateSdiffLines, ShowsDroppedBlankEditsAsCommonRows) {
            {"Common -:- 1:''", "Common -:- 2:' '"}},
       },
       SdiffOptions{.ignore_blank_lines = true});
+}
+
+// The walk drops blank edits itself instead of taking compute_diff's
+// script, so the two must agree: the rows that differ show exactly the lines
+// of the edits that compute_diff keeps.
+TEST(GenerateSdiffLines, DiffersExactlyWhereComputeDiffKeepsAnEdit) {
+  const struct {
+    const char* name;
+    std::string left;
+    std::string right;
+  } cases[] = {
+      {"blank change", "a\n\nb\n", "a\n \nb\n"},
+      {"blank insert and delete", "a\n\t\nb\n", "\na\nb\n"},
+      {"blank change of two lines against one", "a\n\n  \nb\n", "a\n\t\nb\n"},
+      {"kept edits between dropped ones", "x\n \ny\n\nz\n",
+       " \nx\nq\n\n\t\nz\nw\n"},
+      {"an edit with a non-blank line", "a\n\nz\nb\n", "a\nb\n"},
+      {"only blank lines on the right", "", "\n \n"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    for (bool ignore_blank_lines : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (ignore_blank_lines ? ", blank lines ignored" : ""));
+      const std::string left_path = dir.write("left", c.left);
+      const std::string right_path = dir.write("right", c.right);
+      auto rows = generate_sdiff_lines(
+          left_path, right_path,
+          SdiffOptions{.ignore_blank_lines = ignore_blank_lines});
+      ASSERT_TRUE(rows.ok()) << message_text(rows.error());
+      std::vector<std::uint64_t> row_left;
+      std::vector<std::uint64_t> row_right;
+      for (const SdiffLine& row : rows.value()) {
+        if (row.kind == SdiffLineKind::Common)
+          continue;
+        if (row.left_line_number)
+          row_left.push_back(*row.left_line_number);
+        if (row.right_line_number)
+          row_right.push_back(*row.right_line_number);
+      }
+
+      const io_utils::CompareOptions settings{.ignore_blank_lines =
+                                                  ignore_blank_lines};
+      auto left = io_utils::read_and_normalize(left_path, settings);
+      auto right = io_utils::read_and_normalize(right_path, settings);
+      ASSERT_TRUE(left.ok() && right.ok());
+      std::vector<std::uint64_t> edit_left;
+      std::vector<std::uint64_t> edit_right;
+      for (const types::Edit& edit : diff::compute_diff(
+               left.value().lines(), right.value().lines(), settings)) {
+        for (std::uint64_t n = 0; n < edit.left_lines.size(); ++n)
+          edit_left.push_back(edit.left_start + n);
+        for (std::uint64_t n = 0; n < edit.right_lines.size(); ++n)
+          edit_right.push_back(edit.right_start + n);
+      }
+      EXPECT_EQ(edit_left, row_left);
+      EXPECT_EQ(edit_right, row_right);
+    }
+  }
 }
 
 TEST(GenerateSdiffLines, ReportsTheFirstFileThatCannotBeRead) {
