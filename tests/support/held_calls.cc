@@ -104,6 +104,19 @@ bool run_holding_calls(std::span<const int> numbers,
   return listener >= 0;
 }
 
+bool can_hold_calls() {
+  // A thread of its own takes the filter and ends with it.
+  int listener = -1;
+  std::thread([&listener] {
+    constexpr int kNone[] = {-1};
+    listener = install_call_filter(kNone);
+  }).join();
+  if (listener < 0)
+    return false;
+  ::close(listener);
+  return true;
+}
+
 std::string path_of_descriptor(int pid, std::uint64_t fd) {
   std::error_code error;
   const std::filesystem::path target = std::filesystem::read_symlink(

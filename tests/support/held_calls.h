@@ -41,6 +41,9 @@ bool run_holding_calls(std::span<const int> numbers,
                        const std::function<void()>& work,
                        const CallAnswer& answer);
 
+// Whether install_call_filter works here.
+bool can_hold_calls();
+
 // The path the descriptor `fd` of the thread `pid` leads to, as the
 // system shows it; empty when there is none.
 std::string path_of_descriptor(int pid, std::uint64_t fd);
