@@ -18,12 +18,12 @@ namespace sdiff {
 // them) and permission bits, or 0666 less the umask when new. A symbolic
 // link stays and the file it leads to is replaced. Anything else (a device,
 // a FIFO, a file with more names, a file whose owner, group or attributes
-// the new one cannot take, a folder where no new file may be made) is
-// written in place; a regular file there keeps its old content when the
-// lines cannot fit, and otherwise on failure keeps what reached it. An
-// existing file that this process may not write is refused before anything
-// is written. SIGINT, SIGTERM and SIGHUP while the new file exists remove
-// it before they end the process.
+// the new one cannot take, a file with a file capability, which a write
+// drops, a folder where no new file may be made) is written in place; a regular
+// file there keeps its old content when the lines cannot fit, and otherwise on
+// failure keeps what reached it. An existing file that this process may not
+// write is refused before anything is written. SIGINT, SIGTERM and SIGHUP while
+// the new file exists remove it before they end the process.
 io_utils::Result<void> write_merged_file(
     const std::string& path, std::span<const std::string_view> lines);
 
