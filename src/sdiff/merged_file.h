@@ -23,9 +23,8 @@ namespace sdiff {
 // for a second copy, a folder where no new file may be made. A regular file
 // written in place keeps its old content when the lines cannot fit, and
 // otherwise on failure keeps what reached it. An existing file that this
-// process may not write is refused before anything is written. SIGINT,
-// SIGTERM and SIGHUP while the new file exists remove it before they end
-// the process.
+// process may not write is refused before anything is written. A signal
+// that ends the process while the new file exists removes it first.
 io_utils::Result<void> write_merged_file(
     const std::string& path, std::span<const std::string_view> lines);
 

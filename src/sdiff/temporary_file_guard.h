@@ -1,5 +1,5 @@
-// The merge's temporary file, removed when SIGINT, SIGTERM or SIGHUP ends
-// the process while it still has its temporary name.
+// The merge's temporary file, removed when a signal ends the process while
+// the file still has its temporary name.
 #ifndef VRELSDIFF_SDIFF_TEMPORARY_FILE_GUARD_H_
 #define VRELSDIFF_SDIFF_TEMPORARY_FILE_GUARD_H_
 
@@ -12,9 +12,12 @@
 namespace sdiff {
 
 // Makes `path` exclusively, for writing, with `mode`. Until the file is
-// renamed or removed below, each of the three signals that the process
-// does not ignore first removes it and then ends the process as it would
-// have without a handler. One such file exists at a time.
+// renamed or removed below, a signal from outside that would end the
+// process by its default action (an interrupt, a hang-up, a timer, a
+// resource limit, a user or a real-time signal) first removes it and then
+// ends the process as it would have without a handler. A signal that the
+// process ignores, or handles itself, is left as it is. One such file
+// exists at a time.
 io_utils::OpenedFile create_guarded_file(const std::string& path, mode_t mode);
 
 // Renames the guarded file to `target` and returns 0, after which the
