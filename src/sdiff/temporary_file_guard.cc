@@ -1,6 +1,7 @@
 // A handler may run between any two instructions, so it reads only what was
 // prepared while the signals were blocked: the path in a static buffer and
-// a flag. It calls nothing but async-signal-safe functions.
+// a flag. It calls nothing but async-signal-safe functions. This is the one
+// place that changes how the process takes those signals.
 #include "sdiff/temporary_file_guard.h"
 
 #include <errno.h>
@@ -65,22 +66,6 @@ bool is_default(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
 }
 
-// Keeps the guarded signals pending for as long as it lives, so that no
-// handler sees the guard half changed.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    const sigset_t signals = guarded_signals();
-    ::sigprocmask(SIG_BLOCK, &signals, &previous_mask_);
-  }
-  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_mask_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_mask_;
-};
-
 // A signal the process ignores would not have ended it, and one with a
 // handler of its own (a sanitizer's, say) ends it or not as that handler
 // decides; both are left alone.
@@ -112,19 +97,33 @@ void disarm() {
 
 }  // namespace
 
+HeldSignals::HeldSignals() {
+  const sigset_t signals = guarded_signals();
+  ::sigprocmask(SIG_BLOCK, &signals, &previous_mask_);
+}
+
+HeldSignals::~HeldSignals() {
+  ::sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
+}
+
+void guard_file(const HeldSignals& /*held*/, const std::string& path) {
+  if (path.size() < sizeof guard.path)
+    arm(path);
+}
+
 io_utils::OpenedFile create_guarded_file(const std::string& path, mode_t mode) {
   if (path.size() >= sizeof guard.path)
     return {.error = ENAMETOOLONG};
-  const SignalsHeld held;
+  const HeldSignals held;
   io_utils::OpenedFile file =
       io_utils::open_file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, mode);
   if (file.fd.is_open())
-    arm(path);
+    guard_file(held, path);
   return file;
 }
 
 int rename_guarded_file(const std::string& target) {
-  const SignalsHeld held;
+  const HeldSignals held;
   if (::rename(guard.path, target.c_str()) != 0)
     return errno;
   disarm();
@@ -132,8 +131,13 @@ int rename_guarded_file(const std::string& target) {
 }
 
 void remove_guarded_file() {
-  const SignalsHeld held;
+  const HeldSignals held;
   ::unlink(guard.path);
+  disarm();
+}
+
+void release_guarded_file() {
+  const HeldSignals held;
   disarm();
 }
 
