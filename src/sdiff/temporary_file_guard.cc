@@ -1,7 +1,7 @@
 // A handler may run between any two instructions, so it reads only what was
 // prepared while the signals were blocked: the path in a static buffer and
-// a flag. It calls nothing but async-signal-safe functions. This is the one
-// place that changes how the process takes those signals.
+// a flag. It calls nothing but async-signal-safe functions. Every temporary
+// file of the merge is guarded here, so that the handlers have one owner.
 #include "sdiff/temporary_file_guard.h"
 
 #include <errno.h>
