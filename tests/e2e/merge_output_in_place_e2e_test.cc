@@ -157,7 +157,8 @@ TEST(MergeOutputInPlace, WritesInPlaceWhereTheNewFileFindsNoRoom) {
     auto result = run_vrelsdiff(
         {"-o", out, dir.write("L", left_text), dir.write("R", "y\n")}, options);
     EXPECT_EQ(1, result.status);
-    EXPECT_EQ(std::string::npos, result.err.find("vrelsdiff:")) << result.err;
+    const std::size_t message = result.err.find("vrelsdiff:");
+    EXPECT_EQ(std::string::npos, message) << result.err.substr(message);
     EXPECT_TRUE(left_text == dir.read("folder/out"));  // too long to print
     EXPECT_EQ(before, inode_of(out));
     EXPECT_EQ(Names{"out"}, names_in(folder));
