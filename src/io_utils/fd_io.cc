@@ -74,16 +74,22 @@ int read_to_end(int fd, ByteBuffer& out, std::size_t expected_size) {
 }
 
 Result<void> write_out(int fd, std::string_view& rest,
-                       std::string_view zero_write_text) {
+                       std::string_view zero_write_text, int* os_error) {
   while (!rest.empty()) {
     const ssize_t written = ::write(fd, rest.data(), rest.size());
     if (written < 0) {
-      if (errno == EINTR)
+      const int error = errno;
+      if (error == EINTR)
         continue;
-      return DiffError::message(os_error_text(errno));
+      if (os_error != nullptr)
+        *os_error = error;
+      return DiffError::message(os_error_text(error));
     }
-    if (written == 0)
+    if (written == 0) {
+      if (os_error != nullptr)
+        *os_error = 0;
       return DiffError::message(std::string(zero_write_text));
+    }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
   return {};

@@ -67,9 +67,11 @@ int read_to_end(int fd, ByteBuffer& out, std::size_t expected_size = 0);
 // interrupted and partial writes; afterwards `rest` holds what was not
 // written, so that a caller may try it again. On failure the error is a
 // Message holding the I/O error's text alone: the errno text, or
-// `zero_write_text` when the system accepted zero bytes.
+// `zero_write_text` when the system accepted zero bytes; `os_error`, when
+// given, then receives that errno, or 0 for zero bytes.
 Result<void> write_out(int fd, std::string_view& rest,
-                       std::string_view zero_write_text = kWriteZeroText);
+                       std::string_view zero_write_text = kWriteZeroText,
+                       int* os_error = nullptr);
 
 // write_out for a caller that has no use for the rest.
 Result<void> write_all(int fd, std::string_view data,

@@ -18,6 +18,7 @@
 #include "io_utils/diff_error.h"
 #include "io_utils/fd_io.h"
 #include "io_utils/utf8.h"
+#include "sdiff/temporary_file_guard.h"
 
 extern char** environ;
 
@@ -70,28 +71,48 @@ std::string temp_file_path() {
 // link is not followed (O_NOFOLLOW), a FIFO does not block the open
 // (O_NONBLOCK, which does nothing to a regular file), and the checks run
 // on the opened file before it is emptied, so nothing can be swapped in
-// between. The text may come from files only the user may read, so the
-// file is the owner's alone, also when an older one is reused.
-Result<void> write_temp_file(const std::string& path, std::string_view text) {
+// between. The file holds the row's texts, so from its opening until the
+// step is over, a signal that ends the merge removes it; the signals are
+// held from the open to the guarding, and what fails the checks is never
+// guarded.
+Result<io_utils::FileDescriptor> open_temp_file(const std::string& path) {
+  const HeldSignals held;
   io_utils::OpenedFile file = io_utils::open_file(
       path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, kPrivateMode);
   if (!file.fd.is_open())
     return prefixed(kCreateFailed, io_utils::os_error_text(file.error));
-
   struct stat status;
   if (::fstat(file.fd.get(), &status) != 0)
     return prefixed(kCreateFailed, io_utils::os_error_text(errno));
   if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||
       status.st_nlink != 1)
     return prefixed(kCreateFailed, io_utils::os_error_text(EPERM));
-  if (::fchmod(file.fd.get(), kPrivateMode) != 0 ||
-      ::ftruncate(file.fd.get(), 0) != 0)
+  guard_file(held, path);
+  return std::move(file.fd);
+}
+
+// The text may come from files only the user may read, so the file is the
+// owner's alone, also when an older one is reused.
+Result<void> fill_temp_file(io_utils::FileDescriptor fd,
+                            std::string_view text) {
+  if (::fchmod(fd.get(), kPrivateMode) != 0 || ::ftruncate(fd.get(), 0) != 0)
     return prefixed(kCreateFailed, io_utils::os_error_text(errno));
-  if (Result<void> all = io_utils::write_all(file.fd.get(), text); !all.ok())
+  if (Result<void> all = io_utils::write_all(fd.get(), text); !all.ok())
     return prefixed(kCreateFailed, io_utils::message_text(all.error()));
-  if (const int error = file.fd.close(); error != 0)
+  if (const int error = fd.close(); error != 0)
     return prefixed(kCreateFailed, io_utils::os_error_text(error));
   return {};
+}
+
+// A file that could not be filled stays, with what reached it.
+Result<void> write_temp_file(const std::string& path, std::string_view text) {
+  Result<io_utils::FileDescriptor> fd = open_temp_file(path);
+  if (!fd.ok())
+    return std::move(fd.error());
+  Result<void> filled = fill_temp_file(std::move(fd.value()), text);
+  if (!filled.ok())
+    release_guarded_file();
+  return filled;
 }
 
 DiffError launch_failed(const std::string& editor, int errnum) {
@@ -102,6 +123,8 @@ DiffError launch_failed(const std::string& editor, int errnum) {
 // Runs the editor on `path` without a shell and waits for it; returns its
 // wait status. The program ignores SIGPIPE and SIGXFSZ, and an ignored
 // signal would be inherited, so the child gets the default actions back.
+// The handlers that guard the temporary file go back to the default
+// actions by themselves when the editor starts.
 Result<int> spawn_and_wait(const std::string& editor, const std::string& path) {
   posix_spawnattr_t attributes;
   if (int error = ::posix_spawnattr_init(&attributes); error != 0) {
@@ -217,19 +240,24 @@ Result<std::vector<std::string>> launch_editor_with_content(
   if (Result<void> written = write_temp_file(path, text); !written.ok()) {
     return std::move(written.error());
   }
+  // A file the editor was not started on, or that cannot be read back, is
+  // left for the user to recover.
   Result<int> wait_status = run_editor(editor, path);
-  if (!wait_status.ok())
+  if (!wait_status.ok()) {
+    release_guarded_file();
     return std::move(wait_status.error());
+  }
   if (!WIFEXITED(wait_status.value()) ||
       WEXITSTATUS(wait_status.value()) != 0) {
-    ::unlink(path.c_str());
+    remove_guarded_file();
     return DiffError::message("Editor exited with error");
   }
-  // A file that cannot be read back is left for the user to recover.
   Result<io_utils::ByteBuffer> edited = read_edited_file(path);
-  if (!edited.ok())
+  if (!edited.ok()) {
+    release_guarded_file();
     return std::move(edited.error());
-  ::unlink(path.c_str());
+  }
+  remove_guarded_file();
   return lines_without_markers(edited.value().view());
 }
 

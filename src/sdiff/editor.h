@@ -14,7 +14,8 @@ namespace sdiff {
 // returns the saved lines without conflict-marker lines. Something that
 // stands at the temporary path and is not a plain file of our own with a
 // single name (a symbolic link, someone else's file, a hard link, a FIFO)
-// is left alone and the step fails before the editor runs.
+// is left alone and the step fails before the editor runs. A signal that
+// ends the process while the temporary file is in use removes it first.
 io_utils::Result<std::vector<std::string>> launch_editor_with_content(
     std::string_view text);
 

@@ -18,6 +18,9 @@ namespace {
 // Room for a first try; a list or value that is larger says so.
 constexpr std::size_t kFirstTry = 256;
 
+// A file capability, granted to the content it is set on.
+constexpr std::string_view kFileCapability = "security.capability";
+
 // The names of the file's extended attributes, none where its file system
 // has none, or nothing when they cannot be listed.
 std::optional<std::vector<std::string>> attribute_names(int fd) {
@@ -87,6 +90,12 @@ bool copy_attributes(int old_fd, int fd) {
   }
   std::string value;
   for (const std::string& name : *old_names) {
+    // The kernel drops a file capability on any write to the file, so the
+    // merged content is not to have it. A new file without it would still
+    // differ from the old one in more than its content; written in place,
+    // the file loses it the way every writer makes it lose it.
+    if (name == kFileCapability)
+      return false;
     switch (read_value(old_fd, name, value)) {
       case ValueRead::Gone:
         continue;

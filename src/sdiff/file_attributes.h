@@ -16,7 +16,9 @@ bool take_owner(int fd, const struct stat& old);
 // open as `old_fd`, then the permission bits of `old`. False when any of
 // them cannot be read, set or removed, or the old file's attributes cannot
 // be listed; a file system without extended attributes has none to copy.
-// Comes after the content is written, since a write drops some of them.
+// False as well for an old file with a file capability, which belongs to
+// the old content alone. Comes after the content is written, since a write
+// drops some of them.
 bool take_attributes_and_mode(int old_fd, int fd, const struct stat& old);
 
 }  // namespace sdiff

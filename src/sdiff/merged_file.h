@@ -16,14 +16,15 @@ namespace sdiff {
 // folder, stored and closed, that then takes its place by rename, with the
 // old file's owner, group, extended attributes (access-control lists among
 // them) and permission bits, or 0666 less the umask when new. A symbolic
-// link stays and the file it leads to is replaced. Anything else (a device,
-// a FIFO, a file with more names, a file whose owner, group or attributes
-// the new one cannot take, a folder where no new file may be made) is
-// written in place; a regular file there keeps its old content when the
-// lines cannot fit, and otherwise on failure keeps what reached it. An
-// existing file that this process may not write is refused before anything
-// is written. SIGINT, SIGTERM and SIGHUP while the new file exists remove
-// it before they end the process.
+// link stays and the file it leads to is replaced. Anything else is written
+// in place: a device, a FIFO, a file with more names, a file whose owner,
+// group or attributes the new one cannot take, a file with a file
+// capability (which a write drops), an old file whose folder has no room
+// for a second copy, a folder where no new file may be made. A regular file
+// written in place keeps its old content when the lines cannot fit, and
+// otherwise on failure keeps what reached it. An existing file that this
+// process may not write is refused before anything is written. A signal
+// that ends the process while the new file exists removes it first.
 io_utils::Result<void> write_merged_file(
     const std::string& path, std::span<const std::string_view> lines);
 

@@ -33,13 +33,14 @@ struct BufferedFile {
   int fd = -1;
   char buffer[kCapacity];
   std::size_t used = 0;
+  int os_error = 0;  // of the write that failed
 };
 
 // Whatever could not be sent stays buffered, at the front.
 Result<void> flush_buffer(BufferedFile& file) {
   std::string_view rest(file.buffer, file.used);
-  Result<void> result =
-      io_utils::write_out(file.fd, rest, io_utils::kWriteBufferedZeroText);
+  Result<void> result = io_utils::write_out(
+      file.fd, rest, io_utils::kWriteBufferedZeroText, &file.os_error);
   std::memmove(file.buffer, rest.data(), rest.size());
   file.used = rest.size();
   return result;
@@ -53,7 +54,8 @@ Result<void> put(BufferedFile& file, std::string_view piece) {
     }
   }
   if (plan.straight_to_file) {
-    return io_utils::write_all(file.fd, piece);
+    return io_utils::write_out(file.fd, piece, io_utils::kWriteZeroText,
+                               &file.os_error);
   }
   std::memcpy(file.buffer + file.used, piece.data(), piece.size());
   file.used += piece.size();
@@ -107,12 +109,16 @@ bool put_passes(DryRun& run, std::size_t piece_size, std::uint64_t room) {
 
 }  // namespace
 
-Result<void> write_lines(int fd, std::span<const std::string_view> lines) {
+Result<void> write_lines(int fd, std::span<const std::string_view> lines,
+                         int* os_error) {
   BufferedFile file;
   file.fd = fd;
   Result<void> result = put_lines(file, lines);
-  if (!result.ok())
+  if (!result.ok()) {
+    if (os_error != nullptr)
+      *os_error = file.os_error;
     (void)flush_buffer(file);
+  }
   return result;
 }
 

@@ -18,8 +18,11 @@ namespace sdiff {
 // whole buffer then goes straight to the file. A failure is "Write error: "
 // or, in the final flush, "Flush error: " and the I/O error's text; what is
 // still buffered then gets one more try, whose result is ignored.
+// `os_error`, when given, then receives the errno of the failed write, or 0
+// when the system took no bytes.
 io_utils::Result<void> write_lines(int fd,
-                                   std::span<const std::string_view> lines);
+                                   std::span<const std::string_view> lines,
+                                   int* os_error = nullptr);
 
 // The size of the file that write_lines makes.
 std::uint64_t merged_size(std::span<const std::string_view> lines);

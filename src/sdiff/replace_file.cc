@@ -35,6 +35,21 @@ bool is_replacement_refused(int error) {
          error == ENAMETOOLONG || error == EBUSY || error == EXDEV;
 }
 
+// Errors that say the folder has no room for a second copy beside the old
+// file. The old file's own blocks may still hold the lines, and writing in
+// place reserves them before it changes a byte.
+bool is_lack_of_room(int error) {
+  return error == ENOSPC || error == EDQUOT;
+}
+
+// Whether `error`, met before the new file is in place, leaves the old
+// file to be written in place; a file that is new has nothing to write
+// into.
+bool is_left_to_the_old_file(int error, const ReplacedFile* old) {
+  return is_replacement_refused(error) ||
+         (old != nullptr && is_lack_of_room(error));
+}
+
 // A file of our own in `folder`, made exclusively under a fresh name, so
 // that nothing planted there is written through.
 io_utils::OpenedFile make_new_file(const std::string& folder, mode_t mode) {
@@ -72,17 +87,27 @@ Result<bool> fill_and_rename(FileDescriptor fd, const std::string& target,
                              const std::string& path) {
   if (old != nullptr && !may_stand_in(fd.get(), old->status))
     return false;
-  if (Result<void> written = write_lines(fd.get(), lines); !written.ok())
+  int error = 0;
+  if (Result<void> written = write_lines(fd.get(), lines, &error);
+      !written.ok()) {
+    if (is_left_to_the_old_file(error, old))
+      return false;
     return std::move(written.error());
+  }
   if (old != nullptr &&
       !take_attributes_and_mode(old->fd, fd.get(), old->status))
     return false;
   if (::fsync(fd.get()) != 0)
-    return flush_failed(errno);
-  if (const int error = fd.close(); error != 0)
+    error = errno;
+  else
+    error = fd.close();
+  if (error != 0) {
+    if (is_left_to_the_old_file(error, old))
+      return false;
     return flush_failed(error);
-  if (const int error = rename_guarded_file(target); error != 0) {
-    if (is_replacement_refused(error))
+  }
+  if (error = rename_guarded_file(target); error != 0) {
+    if (is_left_to_the_old_file(error, old))
       return false;
     return create_failed(path, error);
   }
@@ -99,7 +124,7 @@ Result<bool> replace_file(const std::string& target, const ReplacedFile* old,
   io_utils::OpenedFile file =
       make_new_file(folder_of(target), old ? 0600 : 0666);
   if (!file.fd.is_open()) {
-    if (is_replacement_refused(file.error))
+    if (is_left_to_the_old_file(file.error, old))
       return false;
     return create_failed(path, file.error);
   }

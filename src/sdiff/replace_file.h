@@ -23,9 +23,10 @@ struct ReplacedFile {
 // replaces `old` there, or takes the name `target` when `old` is null. The
 // new file has the old one's owner, group, extended attributes and
 // permission bits, or 0666 less the umask when there is no old one. False,
-// with nothing changed, where that cannot be done and the caller is to
-// write in place. On every failure the new file is gone; `path` is the
-// output path for the messages.
+// with nothing changed, where that cannot be done, or the folder has no
+// room for the new file beside the old one, and the caller is to write in
+// place. On every failure the new file is gone; `path` is the output path
+// for the messages.
 io_utils::Result<bool> replace_file(const std::string& target,
                                     const ReplacedFile* old,
                                     std::span<const std::string_view> lines,

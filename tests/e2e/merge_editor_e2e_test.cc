@@ -1,10 +1,15 @@
 // The merge's editing commands through the program, with editor scripts
 // that the tests write.
+#include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -178,6 +183,51 @@ TEST(MergeEdit, StartsTheEditorWithTheDefaultSigpipeAction) {
       fixture.dir.path());
   EXPECT_EQ(1, result.status) << result.err;
   EXPECT_EQ("141\n", fixture.dir.read("status"));
+}
+
+// A signal that ends the merge while the editor runs (Ctrl-C, a hang-up,
+// a kill) takes the temporary file, which holds the row's texts, with it;
+// the output file stays as it was.
+TEST(MergeEdit, ASignalThatEndsTheMergeRemovesTheTemporaryFile) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(number));
+    EditFixture fixture;
+    // The editor's parent is the program itself.
+    auto result = fixture.merge(
+        "el\n", fixture.editor("kill -" + std::to_string(number) + " $PPID"),
+        fixture.dir.path());
+    EXPECT_EQ(128 + number, result.status) << result.err;
+    EXPECT_EQ("old", fixture.dir.read("seen"));
+    EXPECT_FALSE(
+        fixture.dir.exists(std::filesystem::path(fixture.dir.read("argument"))
+                               .filename()
+                               .string()));
+    EXPECT_EQ("previous\n", fixture.dir.read("out"));
+  }
+}
+
+// The editor starts with no signal held back and none ignored, whatever the
+// program guards meanwhile; only the C library's own two real-time signals
+// are ignored in every program it starts. The editor is an awk program,
+// since a shell clears the mask it starts with.
+TEST(MergeEdit, StartsTheEditorWithNoSignalHeldOrIgnored) {
+  EditFixture fixture;
+  const std::string editor = fixture.dir.write(
+      "editor.awk",
+      "#!/usr/bin/awk -f\n"
+      "BEGIN { while ((getline line < \"/proc/self/status\") > 0)\n"
+      "  if (sub(/^Sig(Blk|Ign):\\t/, \"\", line)) print line > \"" +
+          fixture.dir.file("signals") + "\" }\n");
+  ASSERT_EQ(0, ::chmod(editor.c_str(), 0755));
+  auto result = fixture.merge("el\n", editor, fixture.dir.path());
+  EXPECT_EQ(1, result.status) << result.err;
+  std::istringstream masks(fixture.dir.read("signals"));
+  std::uint64_t blocked = 1, ignored = 1;
+  masks >> std::hex >> blocked >> ignored;
+  EXPECT_EQ(0u, blocked) << std::hex << blocked;
+  // Bit n - 1 stands for signal n; 32 and 33 are the library's own.
+  const std::uint64_t library_own = std::uint64_t{3} << 31;
+  EXPECT_EQ(0u, ignored & ~library_own) << std::hex << ignored;
 }
 
 // The temporary file holds the user's lines in a shared folder: it is the

@@ -169,6 +169,34 @@ TEST(MergeOutputAttributes, TheNewFileHasNoAttributesTheOldOneLacked) {
   EXPECT_EQ(Names{"out"}, names_in(folder));
 }
 
+// A file capability was granted to the old content, and the kernel drops
+// it on any write to the file: the merged content does not carry it,
+// whoever runs the merge, while the other attributes stay.
+TEST(MergeOutputAttributes, TheMergedFileHasNoFileCapability) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only root may give a file a capability";
+  // Version 2, binding low ports permitted, nothing inherited.
+  std::string capability(20, '\0');
+  capability[3] = 2;
+  capability[5] = 4;
+  OneChange pair;
+  const std::string out = pair.dir.write("out", "previous\n");
+  ASSERT_EQ(0, ::chmod(out.c_str(), 0755));
+  std::string skip;
+  if (!set_attribute(out, "security.capability", capability, skip) ||
+      !set_attribute(out, "user.origin", "kept", skip))
+    GTEST_SKIP() << skip;
+
+  auto result = pair.merge(out);
+  EXPECT_EQ(1, result.status) << result.err;
+  EXPECT_EQ(OneChange::kMerged, pair.dir.read("out"));
+  EXPECT_EQ((Attributes{{"user.origin", "kept"}}), attributes_of(out));
+  struct stat status {};
+  ASSERT_EQ(0, ::stat(out.c_str(), &status));
+  EXPECT_EQ(0755u, status.st_mode & 07777);
+  EXPECT_EQ((Names{"l", "r", "out"}), names_in(pair.dir.path()));
+}
+
 // Run as a user of no privilege in a folder of that user's own, where a
 // new file could take the old one's place: where it could not have the old
 // one's owner, group or attributes, the old file is written in place and

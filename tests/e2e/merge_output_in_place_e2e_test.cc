@@ -1,15 +1,19 @@
 // The merged file written into the file that is there: what takes that way
 // and why, and that a regular file keeps its old content when the lines
 // cannot all fit.
+#include <errno.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/held_calls.h"
 #include "support/merge_output_fixture.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -99,6 +103,66 @@ TEST(MergeOutputInPlace, KeepsTheOldContentOnAFullFileSystem) {
             result.err);
   EXPECT_TRUE(merge.left_text == dir.read("small/L"));  // too long to print
   EXPECT_EQ((Names{"L", "L2", "filler"}), names_in(dir.file("small")));
+}
+
+// Replacing a file needs room for a second copy beside the old one; where
+// the folder has none, but the old file's own blocks can hold the merge,
+// the file is written in place instead of losing the merge. The lack shows
+// in making the new file, in filling it, or in storing it.
+TEST(MergeOutputInPlace, WritesInPlaceWhereTheNewFileFindsNoRoom) {
+  struct Case {
+    const char* name;
+    const char* mount_options;  // of the tmpfs that holds the output
+    int failed_call;            // failed on the new file, if any
+    int error;
+  } cases[] = {
+      {"no room for its content", "size=64k", -1, 0},
+      {"no room for one more file", "nr_inodes=2", -1, 0},
+      {"over the quota in writing", "size=1m", __NR_write, EDQUOT},
+      {"no room in storing", "size=1m", __NR_fsync, ENOSPC},
+  };
+  // 5,700 lines of 7 bytes against one line, every row answered "l": the
+  // merged file is the left one.
+  std::string left_text, answers;
+  char line[16];
+  for (int i = 1; i <= 5700; ++i) {
+    std::snprintf(line, sizeof line, "x%05d\n", i);
+    left_text += line;
+  }
+  for (int i = 0; i <= 5700; ++i) answers += "l\n";
+  ASSERT_EQ(39900u, left_text.size());
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string folder = dir.file("folder");
+    const auto mount =
+        PrivateMount::file_system(folder, "tmpfs", c.mount_options);
+    if (!mount.mounted())
+      GTEST_SKIP() << kNoMount;
+    if (c.failed_call >= 0 && !testing_support::can_hold_calls())
+      GTEST_SKIP() << "cannot hold system calls here (needs seccomp user "
+                      "notification)";
+    const std::string out = dir.write("folder/out", std::string(40000, 'o'));
+    const ino_t before = inode_of(out);
+    RunOptions options{.input = answers};
+    if (c.failed_call >= 0) {
+      options.held_calls = {c.failed_call};
+      options.at_held_call = [&c](const testing_support::HeldCall& call) {
+        const std::string path =
+            testing_support::path_of_descriptor(call.pid, call.args[0]);
+        return path.find("/.vrelsdiff-") != std::string::npos ? c.error : 0;
+      };
+    }
+    auto result = run_vrelsdiff(
+        {"-o", out, dir.write("L", left_text), dir.write("R", "y\n")}, options);
+    EXPECT_EQ(1, result.status);
+    const std::size_t message = result.err.find("vrelsdiff:");
+    EXPECT_EQ(std::string::npos, message) << result.err.substr(message);
+    EXPECT_TRUE(left_text == dir.read("folder/out"));  // too long to print
+    EXPECT_EQ(before, inode_of(out));
+    EXPECT_EQ(Names{"out"}, names_in(folder));
+  }
 }
 
 // A file written in place is cut to its new length after the writing, where

@@ -4,6 +4,7 @@
 // the test looks and sends the signal.
 #include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
 
 #include <string>
 
@@ -62,6 +63,68 @@ TEST(MergeOutputSignal, RemovesTheNewFileAndEndsAsTheSignalWould) {
         EXPECT_EQ("previous\n", pair.dir.read("out"));
       }
     }
+  }
+}
+
+// No dumped core lands in the test's folder while it lives; the hard limit
+// stays, so the old soft one comes back.
+class NoCoreFiles {
+ public:
+  NoCoreFiles() {
+    ::getrlimit(RLIMIT_CORE, &previous_);
+    rlimit none = previous_;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_CORE, &none);
+  }
+  ~NoCoreFiles() { ::setrlimit(RLIMIT_CORE, &previous_); }
+  NoCoreFiles(const NoCoreFiles&) = delete;
+  NoCoreFiles& operator=(const NoCoreFiles&) = delete;
+
+ private:
+  rlimit previous_{};
+};
+
+// Every signal that comes from outside and would end the program by
+// default, with or without a core dump, also a CPU-time limit's or a
+// real-time one's.
+TEST(MergeOutputSignal, EveryEndingSignalRemovesTheNewFile) {
+  if (!testing_support::can_stop_at_fsync())
+    GTEST_SKIP() << kNoStop;
+  const NoCoreFiles no_cores;
+  for (const int number :
+       {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+        SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX}) {
+    SCOPED_TRACE(strsignal(number));
+    OneChange pair;
+    const std::string out = pair.dir.write("out", "previous\n");
+    bool stopped = false;
+    auto result = pair.merge(out, RunOptions{.at_first_fsync = [&](int pid) {
+                               stopped = true;
+                               ::kill(pid, number);
+                             }});
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(128 + number, result.status) << result.err;
+    EXPECT_EQ((Names{"l", "r", "out"}), names_in(pair.dir.path()));
+    EXPECT_EQ("previous\n", pair.dir.read("out"));
+  }
+}
+
+// The program itself ignores a closed pipe and the file size limit, so
+// that the writing reports them; sent while it writes, they change
+// nothing.
+TEST(MergeOutputSignal, SignalsTheProgramIgnoresLetTheMergeFinish) {
+  if (!testing_support::can_stop_at_fsync())
+    GTEST_SKIP() << kNoStop;
+  for (const int number : {SIGPIPE, SIGXFSZ}) {
+    SCOPED_TRACE(strsignal(number));
+    OneChange pair;
+    const std::string out = pair.dir.write("out", "previous\n");
+    auto result = pair.merge(out, RunOptions{.at_first_fsync = [&](int pid) {
+                               ::kill(pid, number);
+                             }});
+    EXPECT_EQ(1, result.status) << result.err;
+    EXPECT_EQ(OneChange::kMerged, pair.dir.read("out"));
+    EXPECT_EQ((Names{"l", "r", "out"}), names_in(pair.dir.path()));
   }
 }
 

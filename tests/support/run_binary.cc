@@ -6,15 +6,17 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "support/fsync_stop.h"
+#include "support/held_calls.h"
 
 namespace testing_support {
 namespace {
@@ -152,12 +154,31 @@ RunResult run_vrelsdiff(const std::vector<std::string>& args,
     ignore.sa_handler = SIG_IGN;
     sigaction(options.ignored_signals[i], &ignore, &kept[i]);
   }
+  std::vector<int> held = options.held_calls;
+  if (options.at_first_fsync)
+    held.push_back(__NR_fsync);
+  bool stopped = false;
+  const auto held_by_test = [&options](int number) {
+    return std::find(options.held_calls.begin(), options.held_calls.end(),
+                     number) != options.held_calls.end();
+  };
+  const CallAnswer answer = [&](const HeldCall& call) {
+    if (call.number == __NR_fsync && options.at_first_fsync && !stopped) {
+      stopped = true;
+      options.at_first_fsync(call.pid);
+      return 0;
+    }
+    // Every later fsync goes on at once, unless the test holds it too.
+    return options.at_held_call && held_by_test(call.number)
+               ? options.at_held_call(call)
+               : 0;
+  };
   int listener = -1;
-  if (options.at_first_fsync) {
+  if (!held.empty()) {
     // Only the thread that takes the filter passes it on, so the test's
     // own thread stays free of it.
     std::thread([&] {
-      listener = install_fsync_filter();
+      listener = install_call_filter(held);
       if (listener >= 0)
         spawn();
       else
@@ -194,7 +215,6 @@ RunResult run_vrelsdiff(const std::vector<std::string>& args,
   }
   int out_fd = out_pipe[0];
   int err_fd = err_pipe[0];
-  bool stopped = false;
   while (in_fd >= 0 || out_fd >= 0 || err_fd >= 0) {
     pollfd fds[4] = {{in_fd, POLLOUT, 0},
                      {out_fd, POLLIN, 0},
@@ -230,18 +250,15 @@ RunResult run_vrelsdiff(const std::vector<std::string>& args,
         *readers[i] = -1;
       }
     }
-    if (listener >= 0 && fds[3].revents != 0) {
-      // Every later fsync goes on at once.
-      const bool answered =
-          answer_fsync(listener, stopped ? [](int) {} : options.at_first_fsync);
-      stopped = stopped || answered;
-      if (!answered) {
-        close(listener);
-        listener = -1;
-      }
+    // A call whose caller was interrupted meanwhile is gone before it can
+    // be taken; the filter itself ends with the program.
+    if (listener >= 0 && fds[3].revents != 0 &&
+        !answer_call(listener, answer) && (fds[3].revents & POLLIN) == 0) {
+      close(listener);
+      listener = -1;
     }
   }
-  // An fsync still waiting then fails instead of waiting for ever.
+  // A call still waiting then fails instead of waiting for ever.
   if (listener >= 0)
     close(listener);
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/held_calls.h"
+
 namespace testing_support {
 
 struct RunOptions {
@@ -40,6 +42,11 @@ struct RunOptions {
   // in its first fsync(2), which goes on once this returns; see
   // can_stop_at_fsync in support/fsync_stop.h.
   std::function<void(int pid)> at_first_fsync;
+  // When set, each call the program makes of the system calls in
+  // `held_calls` waits for this, which lets it run or fails it; see
+  // support/held_calls.h.
+  std::vector<int> held_calls;
+  CallAnswer at_held_call;
 };
 
 struct RunResult {
