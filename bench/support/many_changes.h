@@ -42,6 +42,25 @@ LinePair halves_swapped(std::size_t lines);
 // places, changed, followed by a new line, or deleted, in turn.
 LinePair scattered_edits(std::size_t lines, std::size_t edits);
 
+// Pairs that differ throughout, as users meet them in large files.
+
+// `lines` lines of generated source code, in blocks separated by blank
+// lines, and the same with 5% of its blocks swapped with the next, 2% moved
+// far and 5% re-indented.
+LinePair source_blocks_moved(std::size_t lines);
+
+// A log of `lines` lines and the same with its first tenth moved to its end.
+LinePair log_head_rotated(std::size_t lines);
+
+// `lines` lines of generated source code against the same in reverse order.
+LinePair source_reversed(std::size_t lines);
+
+// A log of `lines` lines against the same lines shuffled.
+LinePair log_shuffled(std::size_t lines);
+
+// `lines` lines a side, each drawn at random from one vocabulary of 1,000.
+LinePair vocabulary_both_sides(std::size_t lines);
+
 }  // namespace bench
 
 #endif  // VRELSDIFF_BENCH_SUPPORT_MANY_CHANGES_H_
