@@ -104,8 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const Lines left = take_lines(provider, letters);
   const Lines right = take_lines(provider, letters);
   // Taken last, so that the saved inputs still make the lists they made.
-  const auto rows_per_block =
-      provider.ConsumeIntegralInRange<std::size_t>(0, 5);
+  const auto block_rows = provider.ConsumeIntegralInRange<std::size_t>(0, 5);
+  const diff::RowsPlan rows = {
+      .band = provider.ConsumeBool()
+                  ? diff::kWholeTable
+                  : provider.ConsumeIntegralInRange<std::uint64_t>(0, 8),
+      .threads = provider.ConsumeIntegralInRange<std::size_t>(1, 3),
+      .sizes = {
+          .block_rows = block_rows,
+          .segment_words = provider.ConsumeIntegralInRange<std::size_t>(0, 3),
+          .sub_block_rows =
+              provider.ConsumeIntegralInRange<std::size_t>(0, 3)}};
   const std::uint64_t lcs = reference_lcs_length(left, right);
 
   const std::vector<types::Edit> script =
@@ -147,11 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   require(diff::test::expand(*diff::diagonal_search(left, right, {})) ==
           expected);
   for (diff::PartneredMethod method :
-       {diff::PartneredMethod::kDiagonalSearch, diff::PartneredMethod::kRows}) {
+       {diff::PartneredMethod::DiagonalSearch, diff::PartneredMethod::Rows}) {
     require(diff::test::expand(diff::myers_common_pairs_with(
-                left, right,
-                {.method = method, .rows_per_block = rows_per_block})) ==
-            expected);
+                left, right, {.method = method, .rows = rows})) == expected);
   }
   return 0;
 }

@@ -5,9 +5,12 @@
 #                and the benchmarks.
 #   build-asan/  clang++ with AddressSanitizer and UndefinedBehaviorSanitizer:
 #                the program, the tests and the fuzz targets with libFuzzer.
+#   build-tsan/  clang++ with ThreadSanitizer: the comparison's unit tests
+#                alone, the only code that runs threads.
 
 plain_tree=build
 sanitized_tree=build-asan
+thread_tree=build-tsan
 
 # The cmake argument that picks `compiler` for a new tree. CMake cannot
 # change the compiler of a configured tree: a tree made with the same kind of
@@ -44,6 +47,16 @@ configure_sanitized_tree() {
     -DVRELSDIFF_BUILD_TESTS=ON -DVRELSDIFF_BUILD_BENCH=OFF "$@"
 }
 
+configure_thread_tree() {
+  cmake -S . -B "$thread_tree" -G Ninja \
+    $(compiler_choice "$thread_tree" Clang clang++) \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+    -DVRELSDIFF_THREAD_SANITIZE=ON -DVRELSDIFF_COMPARISON_TESTS_ONLY=ON \
+    -DVRELSDIFF_WERROR=ON -DVRELSDIFF_BUILD_TESTS=ON \
+    -DVRELSDIFF_BUILD_BENCH=OFF "$@"
+}
+
 # A sanitizer report aborts the process, so no report can pass silently.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:abort_on_error=1

@@ -1,240 +1,206 @@
-// Bit-parallel rows of longest-common-subsequence lengths, after Allison
-// and Dix, and Hyyro.
+// Bit-parallel rows of longest-common-subsequence lengths within a band of
+// diagonals, and the walk back over them.
 //
-// The bits run over the shorter list, S, and the rows over the other, R.
-// Bit j of row r is set when L(r, j + 1) = L(r, j), where L(r, c) is the
-// length of a longest common subsequence of the first r lines of R and the
-// first c lines of S; so L(r, c) is the number of clear bits below bit c.
-// Row 0 is all ones. With M the bits of the lines of S equal to line r of
-// R,
-//   row r + 1 = (row r + (row r & M)) | (row r & ~M),
-// an addition whose carries run from word to word. Bits above the last
-// line of S take carries but never give any back, and nothing counts them.
+// The bits run over the shorter list, S, and the rows over the other, R
+// (row_step.h). A point (x, y) of the walk, x left and y right lines, is
+// row r = y and column c = x when the bits run over the left list, and
+// r = x, c = y otherwise.
 //
-// The carries of that addition say how the row differs from the one below:
-// the carry into bit c is L(r + 1, c) - L(r, c). Take a run of set bits
-// lo .. hi of row r that is clear at hi + 1, and m the lowest bit of the
-// run in M. The sum is 0 at m, carries from m into every bit up to hi + 1
-// and stops there, so row r + 1 has the run set but for a clear bit at m,
-// and hi + 1 set: the run's clear bit has moved down from hi + 1 to m. A
-// run with no bit in M changes nothing and carries nothing. So carries
-// enter exactly the bits c from m + 1 to hi + 1, which are the bits below
-// which row r + 1 has one clear bit more than row r. The spare bits above
-// the last line start set, so the run that reaches them carries out of
-// the row instead; that changes nothing at or below bit s, the one past
-// the last line, which is why a row keeps at least one spare bit.
+// The band. Let a and b be the two lengths, D the fewest insertions and
+// deletions that turn one list into the other, and e(D) = (D - |a - b|) / 2.
+// A band of half-width w holds the diagonals k = x - y from
+// min(0, a - b) - w to max(0, a - b) + w.
+// (1) A path of D steps from (0, 0) to (a, b) stays in the band of
+//     half-width e(D). It takes p steps right and q down, with p - q = a -
+//     b and p + q = D, and along it k rises at most to p and falls at
+//     least to -q; p is max(0, a - b) + e(D) and q is -min(0, a - b) +
+//     e(D).
+// (2) A pass within a band computes L'(r, c), the clear bits below c in
+//     its row r (row_pass.h), with L' <= L everywhere and L' = L wherever
+//     some path from (0, 0) that is optimal for that point lies in the
+//     band. Each row steps a window of words that holds its band's columns
+//     and those of the row before; the step within a window is the
+//     recurrence L(r, c) = max(L(r - 1, c), L(r, c - 1), L(r - 1, c - 1) +
+//     match) (row_step.h) with L'(r, c0) = L'(r - 1, c0) at the window's
+//     lowest bit c0, which lies outside the band. Outside the windows L' is
+//     what a row held when it was last stepped, or 0 above every window so
+//     far, both at most L since L only grows down a column. By induction
+//     over the rows, the recurrence with neighbours at most L gives at
+//     most L, and along an optimal path inside the band each step of the
+//     recurrence reaches the path's own length.
+// (3) A band of half-width w whose pass gives D' = a + b - 2 L'(a, b) with
+//     e(D') <= w is enough: L' <= L gives D' >= D, so e(D) <= w, and by
+//     (1) every optimal path from (0, 0) to (a, b) lies in the band. So
+//     L'(a, b) = L(a, b) and D' = D. A band that fails this is never used:
+//     it is widened to min(2 w + 1, e(D')) and the pass runs again. A
+//     band of e(D') is enough by (1), since e(D') >= e(D); doubling keeps
+//     the passes' total within about twice the last one's.
+// (4) Over a band that is enough, the walk (lcs_walk.h) takes the pairs it
+//     takes over L. It stands only on points of optimal paths from (0, 0)
+//     to (a, b): it starts at (a, b), and each rule moves to a neighbour
+//     with an optimal path through the point it leaves. By (1) such points
+//     lie in the band, and so do their optimal prefixes, so L' = L there
+//     by (2). Where rule 1 holds over L, the point above has L' = L too
+//     and rule 1 holds over L'; where it fails, L(x, y - 1) < L(x, y) and
+//     L' <= L keep it failing. Rule 2 likewise; rule 3 is what is left.
+// (5) The walk reads, at row r and column c, bit c - 1 of the row and the
+//     carry into bit c; the windows hold both for every column of the band
+//     (row_layout.cc), so it never reads outside them.
 //
-// So from a row's bits and its carries the walk reads the lengths around
-// each point in constant time, and needs the rows last first. The forward
-// pass keeps every K-th row; the walk recomputes the K rows of one block,
-// with their carries, from the kept row below them when it enters the
-// block.
+// The walk back. It needs each row it stands on, last first, with the
+// carries that made it: from those it reads the lengths around a point in
+// constant time. The pass kept the row below each block and the carry into
+// each segment, row by row, so a segment of a block can be stepped alone.
+// The walk steps the segment it stands in down its block, keeping the row
+// below every sub-block of rows, and then the sub-block it stands in with
+// its carries; it moves from segment to segment only downwards, so it
+// steps about (rows) x (a segment's words) words in all, and (a block's
+// rows) x (columns crossed) / 64.
 #include "diff/lcs_rows.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
-#include <limits>
+#include <cassert>
 #include <optional>
-#include <utility>
-#include <vector>
 
+#include "diff/aligned_words.h"
 #include "diff/lcs_walk.h"
+#include "diff/match_masks.h"
+#include "diff/row_pass.h"
+#include "diff/row_step.h"
 
 namespace diff {
 namespace {
 
-using Word = std::uint64_t;
-__extension__ using DoubleWord = unsigned __int128;
-constexpr std::uint64_t kWordBits = 64;
-
-std::size_t words_for(std::size_t bits) {
-  return (bits + kWordBits - 1) / kWordBits;
+bool bit(const Word* words, std::uint64_t j) {
+  return (words[j / kWordBits] >> (j % kWordBits)) & 1;
 }
 
-// The bits of S equal to each line number. A number with many lines in S
-// keeps a whole mask; the others are spread over a scratch mask while a
-// row uses them, which costs two bit operations a line where a whole mask
-// would cost a word for every word of the row. Masks are kept only for
-// numbers with at least a quarter as many lines as the row has words,
-// so they take at most 4 x 64 bits per line of S.
-struct MatchMasks {
-  static constexpr std::uint32_t kSpread =
-      std::numeric_limits<std::uint32_t>::max();
-
-  std::size_t words = 0;
-  std::vector<std::uint32_t> first;      // per number: where its bits start
-  std::vector<std::uint32_t> positions;  // the bits of S, grouped by number
-  std::vector<std::uint32_t> whole;      // per number: its mask, or kSpread
-  std::vector<Word> whole_masks;
-  std::vector<Word> scratch;
-
-  MatchMasks(std::span<const std::uint32_t> bit_lines,
-             std::uint32_t class_count, std::size_t row_words)
-      : words(row_words),
-        first(std::size_t{class_count} + 1, 0),
-        positions(bit_lines.size()),
-        whole(class_count, kSpread),
-        scratch(words, 0) {
-    for (std::uint32_t c : bit_lines) ++first[c + 1];
-    for (std::size_t c = 0; c < class_count; ++c) first[c + 1] += first[c];
-    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
-    for (std::size_t j = 0; j < bit_lines.size(); ++j) {
-      positions[next[bit_lines[j]]++] = static_cast<std::uint32_t>(j);
-    }
-    const std::size_t many = std::max<std::size_t>(words / 4, 1);
-    std::uint32_t masks = 0;
-    for (std::uint32_t c = 0; c < class_count; ++c) {
-      if (first[c + 1] - first[c] >= many)
-        whole[c] = masks++;
-    }
-    whole_masks.assign(std::size_t{masks} * words, 0);
-    for (std::uint32_t c = 0; c < class_count; ++c) {
-      if (whole[c] != kSpread)
-        spread(c, &whole_masks[std::size_t{whole[c]} * words]);
-    }
-  }
-
-  std::span<const std::uint32_t> bits_of(std::uint32_t c) const {
-    return std::span(positions).subspan(first[c], first[c + 1] - first[c]);
-  }
-
-  void spread(std::uint32_t c, Word* mask) const {
-    for (std::uint32_t j : bits_of(c)) {
-      mask[j / kWordBits] |= Word{1} << (j % kWordBits);
-    }
-  }
-
-  // The mask of number c, valid until release(c).
-  const Word* take(std::uint32_t c) {
-    if (whole[c] != kSpread)
-      return &whole_masks[std::size_t{whole[c]} * words];
-    spread(c, scratch.data());
-    return scratch.data();
-  }
-
-  void release(std::uint32_t c) {
-    if (whole[c] != kSpread)
-      return;
-    for (std::uint32_t j : bits_of(c)) scratch[j / kWordBits] = 0;
-  }
-};
-
-// Row r + 1 into `to` from row r in `from`. With `carries`, also the carry
-// into each bit of the addition: bit c of them is L(r + 1, c) - L(r, c),
-// for c up to the last line of S and one past it, which is why a row has a
-// bit to spare. No two of the arrays overlap, and the loop is kept out of
-// line, so that all it needs stays in registers.
-template <bool kCarries>
-[[gnu::noinline]] void advance_row(const Word* __restrict from,
-                                   const Word* __restrict match,
-                                   Word* __restrict to,
-                                   Word* __restrict carries,
-                                   std::size_t words) {
-  Word carry = 0;
-  for (std::size_t w = 0; w < words; ++w) {
-    const Word row = from[w];
-    const Word matched = row & match[w];
-    // A double-width sum compiles to an add with carry, where comparisons
-    // to find the carry would make a longer chain from word to word.
-    const DoubleWord wide = DoubleWord{row} + matched + carry;
-    const auto sum = static_cast<Word>(wide);
-    carry = static_cast<Word>(wide >> kWordBits);
-    to[w] = sum | (row ^ matched);
-    if constexpr (kCarries) {
-      carries[w] = sum ^ row ^ matched;
-    }
-  }
-}
-
-bool bit(const Word* bits, std::uint64_t j) {
-  return (bits[j / kWordBits] >> (j % kWordBits)) & 1;
-}
-
-// The clear bits of `row` below bit `end`.
-std::uint64_t clear_bits_below(const Word* row, std::uint64_t end) {
-  std::uint64_t set = 0;
-  for (std::uint64_t w = 0; w < end / kWordBits; ++w) {
-    set += static_cast<std::uint64_t>(std::popcount(row[w]));
-  }
-  if (const std::uint64_t rest = end % kWordBits; rest > 0) {
-    set += static_cast<std::uint64_t>(
-        std::popcount(row[end / kWordBits] & ((Word{1} << rest) - 1)));
-  }
-  return end - set;
-}
-
-// Rows 0 .. t over the lines of R, every K-th one kept, and for the block
-// of rows the walk stands in, each row with the carries that made it.
-struct BitRows {
-  std::span<const std::uint32_t> row_lines;
-  MatchMasks masks;
-  std::size_t words;
-  std::size_t per_block;    // K
-  std::vector<Word> kept;   // rows 0, K, 2K, ...
-  std::vector<Word> block;  // rows base + 1 .. base + K, each with carries
-  std::size_t base = std::numeric_limits<std::size_t>::max();
-
-  BitRows(std::span<const std::uint32_t> rows_over,
-          std::span<const std::uint32_t> bits_over, std::uint32_t class_count,
-          std::size_t rows_per_block)
-      : row_lines(rows_over),
-        masks(bits_over, class_count, words_for(bits_over.size() + 1)),
-        words(masks.words),
-        per_block(rows_per_block),
-        block(2 * rows_per_block * words) {
-    const std::size_t t = row_lines.size();
-    kept.resize((t / per_block + 1) * words);
-    std::vector<Word> row(words, ~Word{0});
-    std::vector<Word> next(words);
-    std::copy_n(row.data(), words, kept.data());
-    for (std::size_t r = 0; r < t; ++r) {
-      advance_row<false>(row.data(), masks.take(row_lines[r]), next.data(),
-                         nullptr, words);
-      masks.release(row_lines[r]);
-      std::swap(row, next);
-      if ((r + 1) % per_block == 0) {
-        std::copy_n(row.data(), words, &kept[(r + 1) / per_block * words]);
-      }
-    }
-  }
+// A pass's rows, recomputed for the walk a segment and a sub-block at a
+// time.
+class RecomputedRows {
+ public:
+  RecomputedRows(const RowLayout& layout, const RowPass& pass,
+                 std::span<const std::uint32_t> row_lines,
+                 const MatchMasks& masks)
+      : layout_(layout),
+        pass_(pass),
+        row_lines_(row_lines),
+        masks_(masks),
+        scratch_(layout.words, 0, kMaskOffset) {}
 
   struct Row {
-    const Word* bits;
-    const Word* carries;
+    const Word* bits;     // indexed by the row's word
+    const Word* carries;  // likewise
   };
 
-  // Row r >= 1 at bits up to `high_bit`, recomputing its block from the
-  // kept row below it when the walk enters the block. The walk's bit only
-  // decreases, and carries run only upwards, so the words above the one
-  // it enters at are never needed.
-  Row row(std::size_t r, std::uint64_t high_bit) {
-    if (r <= base || r > base + per_block) {
-      base = (r - 1) / per_block * per_block;
-      const std::size_t top = std::min(base + per_block, row_lines.size());
-      const std::size_t needed = std::min<std::size_t>(
-          words, static_cast<std::size_t>(high_bit / kWordBits + 1));
-      const Word* from = &kept[base / per_block * words];
-      for (std::size_t q = base; q < top; ++q) {
-        Word* to = &block[2 * (q - base) * words];
-        advance_row<true>(from, masks.take(row_lines[q]), to, to + words,
-                          needed);
-        masks.release(row_lines[q]);
-        from = to;
-      }
+  // Row r >= 1, for reading bit c - 1 and the carry into bit c, c >= 1.
+  Row row(std::uint64_t r, std::uint64_t c) {
+    const std::size_t block_index =
+        static_cast<std::size_t>((r - 1) / layout_.blocks.front().rows);
+    const RowBlock& b = layout_.blocks[block_index];
+    const auto word = static_cast<std::size_t>((c - 1) / kWordBits);
+    assert(word >= b.first_word && c / kWordBits < b.end_word);
+    const std::size_t segment =
+        word / layout_.segment_words - b.first_word / layout_.segment_words;
+    if (block_index != block_ || segment != segment_) {
+      step_segment(block_index, segment);
     }
-    const Word* bits = &block[2 * (r - base - 1) * words];
-    return {bits, bits + words};
+    const std::size_t i = static_cast<std::size_t>(r - 1) - b.first_row;
+    const std::size_t sub = i / layout_.sub_block_rows;
+    if (sub != sub_block_) {
+      step_sub_block(sub);
+    }
+    const std::size_t width = end_ - start_;
+    const Word* bits =
+        &sub_rows_[2 * (i - sub * layout_.sub_block_rows) * width];
+    return {bits - start_, bits + width - start_};
   }
+
+ private:
+  Word carry_into_segment(std::size_t i) const {
+    if (segment_ == 0)
+      return 0;
+    const RowBlock& b = layout_.blocks[block_];
+    return (pass_.carries[layout_.carries_of(b, segment_) + i / kWordBits] >>
+            (i % kWordBits)) &
+           1;
+  }
+
+  // Steps segment `segment` of block `block_index`, and one word more
+  // above it where the window goes on, keeping the row below each
+  // sub-block.
+  void step_segment(std::size_t block_index, std::size_t segment) {
+    block_ = block_index;
+    segment_ = segment;
+    sub_block_ = kNone;
+    const RowBlock& b = layout_.blocks[block_];
+    start_ = layout_.segment_start(b, segment_);
+    end_ = std::min(b.end_word, layout_.segment_start(b, segment_ + 1) + 1);
+    const std::size_t width = end_ - start_;
+    const std::size_t sub_blocks =
+        (b.rows + layout_.sub_block_rows - 1) / layout_.sub_block_rows;
+    sub_starts_.resize(sub_blocks * width);
+    // At the place within a page that the whole row would give it.
+    AlignedWords row(width, 0,
+                     (kRowOffset + start_ * sizeof(Word)) % kPageBytes);
+    std::copy_n(&pass_.kept[b.kept_at + start_ - b.first_word], width,
+                row.data());
+    for (std::size_t i = 0; i < b.rows; ++i) {
+      if (i % layout_.sub_block_rows == 0) {
+        std::copy_n(row.data(), width,
+                    &sub_starts_[i / layout_.sub_block_rows * width]);
+      }
+      const RowMask mask(masks_, row_lines_[b.first_row + i], start_, end_,
+                         scratch_.data());
+      step_in_place(row.data(), mask.words() + start_, width,
+                    carry_into_segment(i));
+    }
+  }
+
+  // Steps sub-block `sub` of the current segment, keeping every row with
+  // its carries.
+  void step_sub_block(std::size_t sub) {
+    sub_block_ = sub;
+    const RowBlock& b = layout_.blocks[block_];
+    const std::size_t width = end_ - start_;
+    const std::size_t first = sub * layout_.sub_block_rows;
+    const std::size_t rows = std::min(layout_.sub_block_rows, b.rows - first);
+    sub_rows_.resize(2 * layout_.sub_block_rows * width);
+    const Word* from = &sub_starts_[sub * width];
+    for (std::size_t i = first; i < first + rows; ++i) {
+      Word* to = &sub_rows_[2 * (i - first) * width];
+      const RowMask mask(masks_, row_lines_[b.first_row + i], start_, end_,
+                         scratch_.data());
+      step_keeping_carries(from, mask.words() + start_, to, to + width, width,
+                           carry_into_segment(i));
+      from = to;
+    }
+  }
+
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  const RowLayout& layout_;
+  const RowPass& pass_;
+  std::span<const std::uint32_t> row_lines_;
+  const MatchMasks& masks_;
+  AlignedWords scratch_;
+  std::size_t block_ = kNone;
+  std::size_t segment_ = kNone;
+  std::size_t sub_block_ = kNone;
+  std::size_t start_ = 0;  // the words recomputed
+  std::size_t end_ = 0;
+  std::vector<Word> sub_starts_;  // the row below each sub-block
+  std::vector<Word> sub_rows_;    // each row of one, then its carries
 };
 
 // The lengths around each point of the walk, from the bits and carries of
 // the row it stands in. From one point to the next the length is known:
 // the walk moves to a neighbour whose length it was given, or along a
-// match, one less; only the first point counts the bits below it.
+// match, one less.
 struct RowLengths {
-  BitRows& rows;
+  RecomputedRows& rows;
   bool bits_over_left;
+  std::uint64_t length;  // L(a, b)
   std::uint64_t x = 0;
   std::uint64_t y = 0;
   std::optional<Around> last;
@@ -242,10 +208,10 @@ struct RowLengths {
   Around around(std::uint64_t to_x, std::uint64_t to_y) {
     const std::uint64_t r = bits_over_left ? to_y : to_x;
     const std::uint64_t c = bits_over_left ? to_x : to_y;
-    const BitRows::Row row = rows.row(r, c);
+    const RecomputedRows::Row row = rows.row(r, c);
     std::uint64_t here;
     if (!last) {
-      here = clear_bits_below(row.bits, c);
+      here = length;
     } else if (to_x == x && to_y + 1 == y) {
       here = last->above;
     } else if (to_x + 1 == x && to_y == y) {
@@ -271,20 +237,37 @@ struct RowLengths {
 CommonPairs lcs_rows_common_pairs(std::span<const std::uint32_t> left,
                                   std::span<const std::uint32_t> right,
                                   std::uint32_t class_count,
-                                  std::size_t rows_per_block) {
-  const bool bits_over_left = left.size() < right.size();
+                                  const RowsPlan& plan, RowsReport* report) {
+  const std::uint64_t a = left.size();
+  const std::uint64_t b = right.size();
+  const bool bits_over_left = a < b;
   const std::span<const std::uint32_t> rows_over =
       bits_over_left ? right : left;
-  if (rows_per_block == 0) {
-    // Kept rows t / K, block rows 2 K: least memory at K = sqrt(t / 2).
-    rows_per_block = std::max<std::size_t>(
-        1, static_cast<std::size_t>(std::ceil(
-               std::sqrt(static_cast<double>(rows_over.size()) / 2))));
+  const std::span<const std::uint32_t> bits_over =
+      bits_over_left ? left : right;
+  const MatchMasks masks(bits_over, class_count,
+                         words_for(bits_over.size() + 1));
+  // A half-width of min(a, b) already holds every column of every row.
+  const std::uint64_t corridor = a > b ? a - b : b - a;
+  std::uint64_t w = std::min(plan.band, std::min(a, b));
+  for (;;) {
+    const RowLayout layout = lay_out_rows(rows_over.size(), bits_over.size(),
+                                          diagonal_band(a, b, w), plan.sizes);
+    const RowPass pass = step_rows(layout, rows_over, masks, plan.threads);
+    if (report != nullptr) {
+      report->bands.push_back(w);
+      report->threads = pass.threads;
+    }
+    const std::uint64_t distance = a + b - 2 * pass.length;
+    const std::uint64_t needed = (distance - corridor) / 2;
+    if (needed > w) {
+      w = std::min(2 * w + 1, needed);
+      continue;
+    }
+    RecomputedRows rows(layout, pass, rows_over, masks);
+    RowLengths lengths{rows, bits_over_left, pass.length};
+    return walk_lengths(a, b, lengths);
   }
-  BitRows rows(rows_over, bits_over_left ? left : right, class_count,
-               rows_per_block);
-  RowLengths lengths{rows, bits_over_left};
-  return walk_lengths(left.size(), right.size(), lengths);
 }
 
 }  // namespace diff

@@ -78,7 +78,7 @@
 
 namespace diff {
 
-enum class WalkStep { kSkipRight, kSkipLeft, kMatch };
+enum class WalkStep { SkipRight, SkipLeft, Match };
 
 // L(x, y), L(x, y - 1) and L(x - 1, y).
 struct Around {
@@ -90,10 +90,10 @@ struct Around {
 // The walk's rule at one point.
 inline WalkStep walk_step(const Around& lengths) {
   if (lengths.above == lengths.here)
-    return WalkStep::kSkipRight;
+    return WalkStep::SkipRight;
   if (lengths.left_of == lengths.here)
-    return WalkStep::kSkipLeft;
-  return WalkStep::kMatch;
+    return WalkStep::SkipLeft;
+  return WalkStep::Match;
 }
 
 // The walk from (a, b), asking `lengths.around(x, y)` at each point it
@@ -107,13 +107,13 @@ CommonPairs walk_lengths(std::uint64_t a, std::uint64_t b, Lengths& lengths) {
   std::uint64_t y = b;
   while (x > 0 && y > 0) {
     switch (walk_step(lengths.around(x, y))) {
-      case WalkStep::kSkipRight:
+      case WalkStep::SkipRight:
         --y;
         break;
-      case WalkStep::kSkipLeft:
+      case WalkStep::SkipLeft:
         --x;
         break;
-      case WalkStep::kMatch:
+      case WalkStep::Match:
         --x;
         --y;
         if (!runs.empty() && runs.back().left == x + 1 &&

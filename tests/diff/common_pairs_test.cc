@@ -11,6 +11,7 @@
 #include "diff/compute_diff.h"
 #include "diff/lcs.h"
 #include "diff/myers_common_pairs.h"
+#include "reference_pairs.h"
 #include "script_check.h"
 
 namespace diff {
@@ -100,37 +101,41 @@ std::uint64_t matched(const CommonPairs& runs) {
   return n;
 }
 
-std::string random_letters(std::mt19937& rng, int max_length, char last) {
-  std::uniform_int_distribution<int> length(0, max_length);
-  std::uniform_int_distribution<int> letter('A', last);
-  std::string s(static_cast<std::size_t>(length(rng)), 'A');
-  for (char& c : s) c = static_cast<char>(letter(rng));
+// The lines of a list as letters: line "n" is the letter 'A' + n.
+std::string as_letters(const std::vector<types::CompareLine>& lines) {
+  std::string s;
+  for (const types::CompareLine& line : lines) {
+    s += static_cast<char>('A' + std::stoi(std::string(line.normalized)));
+  }
   return s;
 }
 
 TEST(CommonPairs, RandomListsMatchALongestCommonSubsequence) {
-  std::mt19937 rng(20261210);
-  for (int round = 0; round < 3000; ++round) {
-    const char last = static_cast<char>('A' + round % 4);  // 1 to 4 letters
-    const std::string l = random_letters(rng, 10, last);
-    const std::string r = random_letters(rng, 10, last);
-    SCOPED_TRACE(l + " / " + r);
-    const auto left = letters(l);
-    const auto right = letters(r);
-    if (!left.empty() && !right.empty()) {
-      const CommonPairs table = lcs_common_pairs(left, right);
-      const CommonPairs search = myers_common_pairs(left, right);
-      const std::uint64_t longest = brute_force_lcs(l, r);
-      EXPECT_EQ(longest, matched(table));
-      EXPECT_EQ(longest, matched(search));
-      EXPECT_EQ("", test::check_pairs(left, right, table));
-      EXPECT_EQ("", test::check_pairs(left, right, search));
-      EXPECT_EQ("", test::check_script(left, right,
+  const test::Shape shapes[] = {
+      {"one letter", 750, 0, 10, 0, 10, 1},
+      {"two letters", 750, 0, 10, 0, 10, 2},
+      {"three letters", 750, 0, 10, 0, 10, 3},
+      {"four letters", 750, 0, 10, 0, 10, 4},
+  };
+  test::for_each_random_pair(
+      shapes, 20261210, [](const auto& left, const auto& right) {
+        if (!left.empty() && !right.empty()) {
+          const CommonPairs table = lcs_common_pairs(left, right);
+          const CommonPairs search = myers_common_pairs(left, right);
+          const std::uint64_t longest =
+              brute_force_lcs(as_letters(left), as_letters(right));
+          EXPECT_EQ(longest, matched(table));
+          EXPECT_EQ(longest, matched(search));
+          EXPECT_EQ("", test::check_pairs(left, right, table));
+          EXPECT_EQ("", test::check_pairs(left, right, search));
+          EXPECT_EQ("",
+                    test::check_script(left, right,
                                        edits_from_pairs(left, right, search)));
-    }
-    EXPECT_EQ(
-        "", test::check_script(left, right, compute_edit_script(left, right)));
-  }
+        }
+        EXPECT_EQ("", test::check_script(left, right,
+                                         compute_edit_script(left, right)));
+        return !testing::Test::HasFailure();
+      });
 }
 
 }  // namespace

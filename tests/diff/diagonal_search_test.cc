@@ -27,6 +27,8 @@ namespace {
 
 using test::full_trace_pairs;
 using test::Pairs;
+using test::Relation;
+using test::Shape;
 using types::CompareLine;
 
 // The search alone, without numbering or dropping lines.
@@ -35,105 +37,58 @@ Pairs searched(const std::vector<CompareLine>& left,
   return test::expand(*diagonal_search(left, right, {.min_gap = gap}));
 }
 
-// Lines "<tag><n>" with n below `alphabet`; with `blank_percent` > 0 that
-// share of the lines is empty instead.
-std::vector<CompareLine> random_lines(std::mt19937& rng, int length,
-                                      int alphabet, const std::string& tag,
-                                      int blank_percent = 0) {
-  std::uniform_int_distribution<int> letter(0, alphabet - 1);
-  std::uniform_int_distribution<int> percent(0, 99);
-  std::vector<std::string> texts;
-  for (int i = 0; i < length; ++i) {
-    texts.push_back(
-        percent(rng) < blank_percent ? "" : tag + std::to_string(letter(rng)));
+// The compact search at several checkpoint gaps, and the whole comparison,
+// against the full trace.
+bool repeats_the_full_trace(const std::vector<CompareLine>& left,
+                            const std::vector<CompareLine>& right) {
+  const Pairs expected = full_trace_pairs(left, right);
+  for (std::uint64_t gap :
+       {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{3}, std::uint64_t{7},
+        kMinCheckpointGap}) {
+    SCOPED_TRACE("gap " + std::to_string(gap));
+    EXPECT_EQ(expected, searched(left, right, gap));
   }
-  return test::plain(texts);
+  EXPECT_EQ(expected, test::expand(myers_common_pairs(left, right)));
+  return !testing::Test::HasFailure();
 }
 
-enum class Relation { kSameLines, kNothingInCommon, kOneLineInCommon };
-
-// Random pairs of line lists: one side's length is drawn from the short
-// range, the other's from the long one, evenly over its logarithm (the
-// full trace needs memory in the square of the lines), and the sides take
-// turns.
-struct Shape {
-  const char* name;
-  int rounds;
-  int short_min, short_max;
-  int long_min, long_max;
-  int alphabet;
-  int blank_percent;
-  Relation relation;
-};
-
-// Compares the compact search, at several checkpoint gaps, with the full
-// trace on `rounds` random pairs of each shape.
-void expect_full_trace_pairs(std::span<const Shape> shapes, unsigned seed) {
-  const std::uint64_t gaps[] = {1, 2, 3, 7, kMinCheckpointGap};
-  std::mt19937 rng(seed);
-  for (const Shape& shape : shapes) {
-    SCOPED_TRACE(shape.name);
-    std::uniform_int_distribution<int> short_length(shape.short_min,
-                                                    shape.short_max);
-    std::uniform_real_distribution<double> log_length(
-        std::log(shape.long_min), std::log(shape.long_max + 1.0));
-    for (int round = 0; round < shape.rounds; ++round) {
-      auto left = random_lines(rng, short_length(rng), shape.alphabet, "",
-                               shape.blank_percent);
-      auto right = random_lines(
-          rng, static_cast<int>(std::exp(log_length(rng))), shape.alphabet,
-          shape.relation == Relation::kSameLines ? "" : "r",
-          shape.blank_percent);
-      if (shape.relation == Relation::kOneLineInCommon) {
-        std::uniform_int_distribution<std::size_t> in_left(0, left.size() - 1);
-        std::uniform_int_distribution<std::size_t> in_right(0,
-                                                            right.size() - 1);
-        right[in_right(rng)] = left[in_left(rng)];
-      }
-      if (round % 2 == 1) {
-        std::swap(left, right);
-      }
-      const Pairs expected = full_trace_pairs(left, right);
-      for (std::uint64_t gap : gaps) {
-        SCOPED_TRACE("round " + std::to_string(round) + ", gap " +
-                     std::to_string(gap));
-        EXPECT_EQ(expected, searched(left, right, gap));
-      }
-      EXPECT_EQ(expected, test::expand(myers_common_pairs(left, right)));
-    }
-  }
-}
-
-TEST(MyersCommonPairs, CompactSearchRepeatsTheFullTrace) {
+// One side's length is drawn from the short range, the other's from the
+// long one, evenly over its logarithm, and the sides take turns.
+TEST(DiagonalSearch, CompactSearchRepeatsTheFullTrace) {
   const Shape shapes[] = {
-      {"short, two kinds of line", 40, 1, 12, 1, 12, 2, 0,
-       Relation::kSameLines},
-      {"medium, few kinds", 40, 1, 80, 1, 80, 3, 0, Relation::kSameLines},
-      {"medium, many kinds", 40, 1, 80, 1, 80, 40, 0, Relation::kSameLines},
-      {"long, nothing in common", 40, 1, 150, 1, 150, 5, 0,
-       Relation::kNothingInCommon},
-      {"long, one line in common", 40, 1, 150, 1, 150, 5, 0,
-       Relation::kOneLineInCommon},
+      {"short, two kinds of line", 40, 1, 12, 1, 12, 2, 0, 0,
+       Relation::SameLines, true, true},
+      {"medium, few kinds", 40, 1, 80, 1, 80, 3, 0, 0, Relation::SameLines,
+       true, true},
+      {"medium, many kinds", 40, 1, 80, 1, 80, 40, 0, 0, Relation::SameLines,
+       true, true},
+      {"long, nothing in common", 40, 1, 150, 1, 150, 5, 0, 0,
+       Relation::NothingInCommon, true, true},
+      {"long, one line in common", 40, 1, 150, 1, 150, 5, 0, 0,
+       Relation::OneLineInCommon, true, true},
   };
-  expect_full_trace_pairs(shapes, 7);
+  test::for_each_random_pair(shapes, 7, repeats_the_full_trace);
 }
 
-TEST(MyersCommonPairs, LopsidedPairsRepeatTheFullTrace) {
+TEST(DiagonalSearch, LopsidedPairsRepeatTheFullTrace) {
   // Most diagonals leave the rectangle early, and the search keeps only a
   // narrow band of them.
   const Shape shapes[] = {
-      {"few kinds", 6, 1, 50, 100, 5000, 4, 0, Relation::kSameLines},
-      {"mostly blank", 6, 1, 50, 100, 5000, 3, 80, Relation::kSameLines},
-      {"all blank", 4, 1, 50, 100, 5000, 1, 100, Relation::kSameLines},
-      {"nothing in common", 4, 1, 50, 100, 5000, 20, 0,
-       Relation::kNothingInCommon},
-      {"one line in common", 6, 1, 50, 100, 5000, 20, 0,
-       Relation::kOneLineInCommon},
+      {"few kinds", 6, 1, 50, 100, 5000, 4, 0, 0, Relation::SameLines, true,
+       true},
+      {"mostly blank", 6, 1, 50, 100, 5000, 3, 0, 80, Relation::SameLines, true,
+       true},
+      {"all blank", 4, 1, 50, 100, 5000, 1, 0, 100, Relation::SameLines, true,
+       true},
+      {"nothing in common", 4, 1, 50, 100, 5000, 20, 0, 0,
+       Relation::NothingInCommon, true, true},
+      {"one line in common", 6, 1, 50, 100, 5000, 20, 0, 0,
+       Relation::OneLineInCommon, true, true},
   };
-  expect_full_trace_pairs(shapes, 13);
+  test::for_each_random_pair(shapes, 13, repeats_the_full_trace);
 }
 
-TEST(MyersCommonPairs, LongRunsAroundScatteredEdits) {
+TEST(DiagonalSearch, LongRunsAroundScatteredEdits) {
   // Edits far apart make long diagonal runs between short bursts of passes,
   // and inserted lines move the walk away from diagonal 0.
   std::mt19937 rng(11);
@@ -198,7 +153,7 @@ std::uint64_t address_space_in_use() {
 }
 #endif
 
-TEST(MyersCommonPairsDeathTest, OneLineInCommonFitsInLittleMemory) {
+TEST(DiagonalSearchDeathTest, OneLineInCommonFitsInLittleMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's shadow memory defeats an address limit";
 #else

@@ -1,8 +1,8 @@
 // Every way of finding the matched lines of large inputs against the full
 // trace of the diagonal search: the walk over a plain table of lengths,
 // the search on the lines as given, the search on the partnered lines'
-// numbers, the bit-parallel rows, the choice between them by cost, and the
-// search after numbering gave up.
+// numbers, the bit-parallel rows in several layouts and bands, the choice
+// between them, and the search after numbering gave up.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -21,8 +21,33 @@ namespace diff {
 namespace {
 
 using test::Pairs;
+using test::Relation;
+using test::Shape;
 using types::CompareLine;
 using List = std::vector<CompareLine>;
+
+// Layouts of the rows that put block, segment and sub-block edges
+// everywhere, with bands that must grow from nothing or from one.
+struct RowsWay {
+  const char* name;
+  RowsPlan plan;
+};
+
+const RowsWay kRowsWays[] = {
+    {"rows, whole table", {}},
+    {"rows, band 0, blocks of 1",
+     {.band = 0,
+      .sizes = {.block_rows = 1, .segment_words = 1, .sub_block_rows = 1}}},
+    {"rows, band 1, blocks of 2",
+     {.band = 1,
+      .sizes = {.block_rows = 2, .segment_words = 1, .sub_block_rows = 2}}},
+    {"rows, band 2, blocks of 3",
+     {.band = 2,
+      .sizes = {.block_rows = 3, .segment_words = 3, .sub_block_rows = 2}}},
+    {"rows, band 5, blocks of 7",
+     {.band = 5,
+      .sizes = {.block_rows = 7, .segment_words = 2, .sub_block_rows = 3}}},
+};
 
 // Each way, by name, with what it found.
 std::vector<std::pair<std::string, Pairs>> every_way(const List& left,
@@ -38,15 +63,15 @@ std::vector<std::pair<std::string, Pairs>> every_way(const List& left,
       "search on the partnered lines",
       test::expand(myers_common_pairs_with(
           left, right,
-          {.min_gap = 2, .method = PartneredMethod::kDiagonalSearch})));
-  for (std::size_t rows_per_block : {1u, 2u, 3u, 0u}) {
-    found.emplace_back("rows, blocks of " + std::to_string(rows_per_block),
-                       test::expand(myers_common_pairs_with(
-                           left, right,
-                           {.method = PartneredMethod::kRows,
-                            .rows_per_block = rows_per_block})));
+          {.min_gap = 2, .method = PartneredMethod::DiagonalSearch})));
+  for (const RowsWay& way : kRowsWays) {
+    found.emplace_back(
+        way.name,
+        test::expand(myers_common_pairs_with(
+            left, right, {.method = PartneredMethod::Rows, .rows = way.plan})));
   }
-  found.emplace_back("by cost", test::expand(myers_common_pairs(left, right)));
+  found.emplace_back("by choice",
+                     test::expand(myers_common_pairs(left, right)));
   return found;
 }
 
@@ -64,65 +89,29 @@ bool every_way_agrees(const List& left, const List& right) {
   return agree;
 }
 
-// `length` lines drawn from "<tag>0" .. "<tag><alphabet - 1>"; with
-// `unique_percent`, that share are lines found nowhere else.
-List random_list(std::mt19937& rng, std::size_t length, int alphabet,
-                 int unique_percent, const std::string& tag) {
-  std::uniform_int_distribution<int> letter(0, alphabet - 1);
-  std::uniform_int_distribution<int> percent(0, 99);
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < length; ++i) {
-    texts.push_back(percent(rng) < unique_percent
-                        ? tag + " only " + std::to_string(i)
-                        : std::to_string(letter(rng)));
-  }
-  return test::plain(texts);
-}
-
 TEST(ExactMethods, AgreeOnRandomShapes) {
-  struct Shape {
-    const char* name;
-    int rounds;
-    int left_min, left_max;
-    int right_min, right_max;
-    int alphabet;
-    int unique_percent;
-  } shapes[] = {
+  const Shape shapes[] = {
       {"many unique lines", 60, 1, 120, 1, 120, 8, 70},
       {"some unique lines", 60, 1, 120, 1, 120, 5, 20},
-      {"no unique line, small alphabet", 60, 1, 120, 1, 120, 3, 0},
-      {"no unique line, large alphabet", 60, 1, 120, 1, 120, 40, 0},
-      {"one kind of line", 20, 1, 100, 1, 100, 1, 0},
+      {"no unique line, small alphabet", 60, 1, 120, 1, 120, 3},
+      {"no unique line, large alphabet", 60, 1, 120, 1, 120, 40},
+      {"one kind of line", 20, 1, 100, 1, 100, 1},
       {"lopsided, left short", 30, 1, 8, 50, 400, 4, 30},
       {"lopsided, right short", 30, 50, 400, 1, 8, 4, 30},
       {"all unique", 10, 1, 60, 1, 60, 1, 100},
-      // Rows of several words, which the choice by cost takes.
-      {"long, three kinds of line", 6, 250, 400, 250, 400, 3, 0},
-      {"long, many kinds of line", 6, 250, 400, 250, 400, 200, 0},
+      {"nothing in common", 10, 1, 60, 1, 60, 5, 0, 0,
+       Relation::NothingInCommon},
+      {"one line in common", 10, 1, 120, 1, 120, 5, 0, 0,
+       Relation::OneLineInCommon},
+      // Rows of several words, which the choice takes.
+      {"long, three kinds of line", 6, 250, 400, 250, 400, 3},
+      {"long, many kinds of line", 6, 250, 400, 250, 400, 200},
   };
-  std::mt19937 rng(20261210);
-  for (const Shape& shape : shapes) {
-    std::uniform_int_distribution<std::size_t> left_length(
-        static_cast<std::size_t>(shape.left_min),
-        static_cast<std::size_t>(shape.left_max));
-    std::uniform_int_distribution<std::size_t> right_length(
-        static_cast<std::size_t>(shape.right_min),
-        static_cast<std::size_t>(shape.right_max));
-    for (int round = 0; round < shape.rounds; ++round) {
-      SCOPED_TRACE(std::string(shape.name) + ", round " +
-                   std::to_string(round));
-      const List left = random_list(rng, left_length(rng), shape.alphabet,
-                                    shape.unique_percent, "left");
-      const List right = random_list(rng, right_length(rng), shape.alphabet,
-                                     shape.unique_percent, "right");
-      if (!every_way_agrees(left, right))
-        return;
-    }
-  }
+  test::for_each_random_pair(shapes, 20261210, every_way_agrees);
 }
 
 // Every pair of lists of 1 to 5 lines over two shared lines and one found
-// only on its own side.
+// only on its own side; the narrow bands must grow on most of them.
 TEST(ExactMethods, AgreeOnEveryShortPair) {
   std::vector<std::string> lists[2];
   for (int side = 0; side < 2; ++side) {
@@ -147,18 +136,24 @@ TEST(ExactMethods, AgreeOnEveryShortPair) {
   }
 }
 
+// `length` lines of `kinds` kinds, `unique_percent` of them unique.
+List random_list(std::mt19937& rng, std::size_t length, int kinds,
+                 int unique_percent, const std::string& side) {
+  const Shape shape = {"", 1, 0, 0, 0, 0, kinds, unique_percent};
+  return test::random_side(rng, length, shape, "", side);
+}
+
 // Rows of 63 to 129 bits, where the additions carry from word to word, with
 // the bits over either side; one kind of line makes carries run longest.
 TEST(ExactMethods, AgreeWhereRowsSpanWords) {
   std::mt19937 rng(63);
   for (std::size_t bits : {63u, 64u, 65u, 127u, 128u, 129u}) {
-    for (int alphabet : {1, 2, 4}) {
+    for (int kinds : {1, 2, 4}) {
       for (bool bits_over_left : {false, true}) {
-        SCOPED_TRACE(std::to_string(bits) + " bits, alphabet of " +
-                     std::to_string(alphabet) +
-                     (bits_over_left ? ", bits over the left" : ""));
-        const List shorter = random_list(rng, bits, alphabet, 10, "short");
-        const List longer = random_list(rng, bits + 40, alphabet, 10, "long");
+        SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(kinds) +
+                     " kinds" + (bits_over_left ? ", bits over the left" : ""));
+        const List shorter = random_list(rng, bits, kinds, 10, "left");
+        const List longer = random_list(rng, bits + 40, kinds, 10, "right");
         const bool agree = bits_over_left ? every_way_agrees(shorter, longer)
                                           : every_way_agrees(longer, shorter);
         if (!agree)
@@ -186,7 +181,7 @@ TEST(ExactMethods, AgreeWhereACarryCrossesAWordWithoutMatches) {
 // to other places.
 std::pair<List, List> moved_lines(std::mt19937& rng, std::size_t length,
                                   int kinds, int edits) {
-  List left = random_list(rng, length, kinds, 0, "");
+  List left = random_list(rng, length, kinds, 0, "left");
   List right = left;
   std::uniform_int_distribution<std::size_t> position(0, length - 1);
   for (int edit = 0; edit < edits; ++edit) {
@@ -201,8 +196,8 @@ std::pair<List, List> moved_lines(std::mt19937& rng, std::size_t length,
 // of lines on both sides: the search crawls through the top, then crosses
 // the rest in one pass.
 std::pair<List, List> differing_top(std::mt19937& rng) {
-  List left = random_list(rng, 1000, 2, 0, "");
-  List right = random_list(rng, 1000, 2, 0, "");
+  List left = random_list(rng, 1000, 2, 0, "left");
+  List right = random_list(rng, 1000, 2, 0, "right");
   std::vector<std::string> rest;
   for (int i = 0; i < 20000; ++i) rest.push_back("rest " + std::to_string(i));
   for (List* side : {&left, &right}) {
@@ -212,9 +207,10 @@ std::pair<List, List> differing_top(std::mt19937& rng) {
   return {left, right};
 }
 
-// Which way the choice by cost takes. Every way finds the same pairs, so
-// only the time tells a wrong choice: here, the ways taken.
-TEST(ExactMethods, ChoiceByCost) {
+// Which way the choice takes on whole inputs. Every way finds the same
+// pairs, so only the time tells a wrong choice: here, the ways taken.
+// exact_choice_test.cc takes each exit of the choice on its own.
+TEST(ExactMethods, ChoiceOnWholeInputs) {
   std::mt19937 rng(5);
   struct Case {
     const char* name;
@@ -222,23 +218,22 @@ TEST(ExactMethods, ChoiceByCost) {
     FoundBy expected;
   } cases[] = {
       {"a few changes", moved_lines(rng, 2000, 200, 3),
-       FoundBy::kSearchOnRecords},
+       FoundBy::SearchOnRecords},
       {"a hundred changes", moved_lines(rng, 6000, 200, 100),
-       FoundBy::kSearchOnNumbers},
+       FoundBy::SearchOnNumbers},
       // Some runs of equal lines are long, but they are spread evenly, and
       // the search would cost more than the rows.
       {"a tenth of the lines moved", moved_lines(rng, 6000, 200, 600),
-       FoundBy::kRows},
+       FoundBy::Rows},
       {"three kinds of line throughout",
-       {random_list(rng, 400, 3, 0, ""), random_list(rng, 400, 3, 0, "")},
-       FoundBy::kRows},
+       {random_list(rng, 400, 3, 0, "left"),
+        random_list(rng, 400, 3, 0, "right")},
+       FoundBy::Rows},
       {"many kinds of line throughout",
-       {random_list(rng, 400, 200, 0, ""), random_list(rng, 400, 200, 0, "")},
-       FoundBy::kRows},
-      // Judged by its progress through the top, the search would seem to
-      // have far to go.
-      {"differing top, the same below", differing_top(rng),
-       FoundBy::kSearchOnNumbers},
+       {random_list(rng, 400, 200, 0, "left"),
+        random_list(rng, 400, 200, 0, "right")},
+       FoundBy::Rows},
+      {"differing top, the same below", differing_top(rng), FoundBy::Rows},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,14 +252,14 @@ TEST(ExactMethods, ChoiceByCost) {
 // the search goes on over the records, from where it stopped or at once.
 TEST(ExactMethods, SearchGoesOnWhereNumberingGivesUp) {
   std::mt19937 rng(17);
-  const List left = random_list(rng, 300, 1000, 0, "");
-  const List right = random_list(rng, 300, 1000, 0, "");
+  const List left = random_list(rng, 300, 1000, 0, "left");
+  const List right = random_list(rng, 300, 1000, 0, "right");
   const NumberingLimits no_slot = {.slots_per_line = 0};
   ASSERT_FALSE(line_classes(left, right, no_slot).has_value());
   const Pairs expected = test::full_trace_pairs(left, right);
   ASSERT_FALSE(expected.empty());
   for (PartneredMethod method :
-       {PartneredMethod::kCheaper, PartneredMethod::kRows}) {
+       {PartneredMethod::Cheaper, PartneredMethod::Rows}) {
     EXPECT_EQ(expected,
               test::expand(myers_common_pairs_with(
                   left, right, {.method = method, .numbering = no_slot})));

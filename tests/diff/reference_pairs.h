@@ -1,12 +1,19 @@
 // References for the matched lines of large inputs: the diagonal search in
 // its plainest form, and the textbook table of common-subsequence lengths
-// for the walk over them.
+// for the walk over them; and the random pairs of line lists that the
+// comparison tests try them on.
 #ifndef VRELSDIFF_TESTS_DIFF_REFERENCE_PAIRS_H_
 #define VRELSDIFF_TESTS_DIFF_REFERENCE_PAIRS_H_
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <random>
+#include <span>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "diff/lcs_walk.h"
 #include "diff/script_check.h"
@@ -99,6 +106,92 @@ struct TableLengths {
             .left_of = cells[(x - 1) * columns + y]};
   }
 };
+
+// How the lines of the two sides relate.
+enum class Relation {
+  SameLines,        // both draw from one set of lines
+  NothingInCommon,  // the right side's lines are its own
+  OneLineInCommon,  // as NothingInCommon, but for one right line
+};
+
+// Random pairs of line lists. A shared line is one of `alphabet` lines;
+// `unique_percent` of the lines are found nowhere else, and
+// `blank_percent` are empty. Each side's length is drawn evenly from its
+// range, or with `log_lengths` the right side's evenly over its logarithm,
+// since the full trace needs memory in the square of the lines. With
+// `alternate_sides`, every other pair is swapped.
+struct Shape {
+  const char* name;
+  int rounds;
+  int left_min, left_max;
+  int right_min, right_max;
+  int alphabet;
+  int unique_percent = 0;
+  int blank_percent = 0;
+  Relation relation = Relation::SameLines;
+  bool log_lengths = false;
+  bool alternate_sides = false;
+};
+
+// One side of a pair: shared lines are "<tag><n>".
+inline std::vector<types::CompareLine> random_side(std::mt19937& rng,
+                                                   std::size_t length,
+                                                   const Shape& shape,
+                                                   const std::string& tag,
+                                                   const std::string& side) {
+  std::uniform_int_distribution<int> line(0, shape.alphabet - 1);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < length; ++i) {
+    const int draw = percent(rng);
+    texts.push_back(draw < shape.unique_percent
+                        ? side + " only " + std::to_string(i)
+                    : draw < shape.unique_percent + shape.blank_percent
+                        ? ""
+                        : tag + std::to_string(line(rng)));
+  }
+  return plain(texts);
+}
+
+// Calls `check(left, right)` on the pairs of each shape in turn, under a
+// trace of the shape and the round, until it returns false.
+template <typename Check>
+void for_each_random_pair(std::span<const Shape> shapes, unsigned seed,
+                          Check check) {
+  std::mt19937 rng(seed);
+  for (const Shape& shape : shapes) {
+    std::uniform_int_distribution<int> left_length(shape.left_min,
+                                                   shape.left_max);
+    std::uniform_int_distribution<int> right_length(shape.right_min,
+                                                    shape.right_max);
+    std::uniform_real_distribution<double> log_length(
+        std::log(std::max(shape.right_min, 1)),
+        std::log(shape.right_max + 1.0));
+    for (int round = 0; round < shape.rounds; ++round) {
+      SCOPED_TRACE(std::string(shape.name) + ", round " +
+                   std::to_string(round));
+      auto left = random_side(rng, static_cast<std::size_t>(left_length(rng)),
+                              shape, "", "left");
+      const int right_size = shape.log_lengths
+                                 ? static_cast<int>(std::exp(log_length(rng)))
+                                 : right_length(rng);
+      auto right = random_side(rng, static_cast<std::size_t>(right_size), shape,
+                               shape.relation == Relation::SameLines ? "" : "r",
+                               "right");
+      if (shape.relation == Relation::OneLineInCommon && !left.empty() &&
+          !right.empty()) {
+        std::uniform_int_distribution<std::size_t> in_left(0, left.size() - 1);
+        std::uniform_int_distribution<std::size_t> in_right(0,
+                                                            right.size() - 1);
+        right[in_right(rng)] = left[in_left(rng)];
+      }
+      if (shape.alternate_sides && round % 2 == 1)
+        std::swap(left, right);
+      if (!check(left, right))
+        return;
+    }
+  }
+}
 
 }  // namespace diff::test
 
