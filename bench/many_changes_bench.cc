@@ -2,7 +2,9 @@
 // unified-diff peer timed in the same run: `git diff --no-index`, whose
 // default run is heuristic and not always minimal, and its --minimal run,
 // which is exact like this program. The pairs are those of
-// support/many_changes.h, 100,000 lines a side unless named.
+// support/many_changes.h, 100,000 lines a side unless named. Give
+// --benchmark_filter=1000000 for the pairs of a million lines alone, and
+// run under `taskset -c 0` for one processor.
 //
 // Run by hand from a build folder: bench/many_changes_bench. The program is
 // taken from the build folder, or from the VRELSDIFF variable; the peer is
@@ -127,6 +129,16 @@ int main(int argc, char** argv) {
   register_pair("halves_swapped", bench::halves_swapped(100'000), true);
   register_pair("scattered_edits_1000000",
                 bench::scattered_edits(1'000'000, 10'000), false);
+  // Files that differ throughout, a million lines a side.
+  register_pair("source_blocks_moved_1000000",
+                bench::source_blocks_moved(1'000'000), false);
+  register_pair("log_head_rotated_1000000", bench::log_head_rotated(1'000'000),
+                false);
+  register_pair("source_reversed_1000000", bench::source_reversed(1'000'000),
+                false);
+  register_pair("log_shuffled_1000000", bench::log_shuffled(1'000'000), false);
+  register_pair("vocabulary_both_sides_1000000",
+                bench::vocabulary_both_sides(1'000'000), false);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(work_folder());

@@ -31,6 +31,25 @@ struct CommonRun {
 // pair of the next.
 using CommonPairs = std::vector<CommonRun>;
 
+// Adds the pair (left, right) to runs that are built in increasing order,
+// or last first: it lengthens the last run when it lies next to it on the
+// same diagonal, after or before it, and starts a run of its own otherwise.
+inline void add_pair(CommonPairs& runs, std::uint64_t left,
+                     std::uint64_t right) {
+  if (!runs.empty()) {
+    CommonRun& last = runs.back();
+    if (last.left + last.length == left && last.right + last.length == right) {
+      ++last.length;
+      return;
+    }
+    if (left + 1 == last.left && right + 1 == last.right) {
+      last = {.left = left, .right = right, .length = last.length + 1};
+      return;
+    }
+  }
+  runs.push_back({.left = left, .right = right, .length = 1});
+}
+
 // Line equality: byte lengths first, then the bytes of the normalised forms.
 inline bool lines_equal(const types::CompareLine& left,
                         const types::CompareLine& right) {

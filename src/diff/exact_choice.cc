@@ -15,7 +15,7 @@
 // share.
 //
 // The rows' band is the one the distance bound proves wide enough, so
-// they run once. The figures below are measured by bench/diff_bench.cc.
+// they run once. The figures below come from bench/exact_costs_bench.cc.
 #include "diff/exact_choice.h"
 
 #include <algorithm>
@@ -26,13 +26,14 @@ namespace diff {
 namespace {
 
 // A step of the search costs about what this many words of the rows' pass
-// cost; an equal line followed where the runs of equal lines are short and
-// their ends cannot be foreseen costs kFollowedLineSteps steps.
-constexpr double kRowWordsPerStep = 2;
+// cost on one thread; an equal line followed where the runs of equal lines
+// are short and their ends cannot be foreseen costs kFollowedLineSteps
+// steps.
+constexpr double kRowWordsPerStep = 4;
 
-// The walk back recomputes about this share of the pass's words, on one
-// thread.
-constexpr double kWalkShare = 1.0 / 16;
+// The walk back costs about this share of the pass on one thread, and
+// runs on one thread.
+constexpr double kWalkShare = 1.0 / 8;
 
 // Rows of at least this many word steps, about 50 ms on one processor,
 // are worth a thread on every processor; shorter ones start none.
@@ -43,6 +44,13 @@ constexpr std::uint64_t kFirstSearchShare = 256;
 
 // Counting the long runs costs about this many search steps a line.
 constexpr std::uint64_t kLongRunStepsPerLine = 10;
+
+// Judged without the long runs, a search projected to cost this many
+// times the rows takes the rows at once: runs ahead of its furthest point
+// would have to hold nearly all the lines to change that, and the distance
+// bound, which caps the projection, already counts the runs of lines that
+// occur once on each side.
+constexpr double kClearlyLonger = 4;
 
 // Long runs count only on diagonals within this fraction of the lines of
 // the way from diagonal 0 to diagonal a - b.
@@ -58,6 +66,7 @@ constexpr std::uint64_t kMinRowBits = 65;
 // lists allow, min(a, b) + 2 diagonals, each step costing what the steps
 // so far did.
 double projected_work(std::uint64_t a, std::uint64_t b,
+                      std::uint64_t distance_bound,
                       const SearchProgress& progress,
                       const LongRunLines& long_runs) {
   const auto behind =
@@ -66,8 +75,9 @@ double projected_work(std::uint64_t a, std::uint64_t b,
   const double lines = static_cast<double>(a + b) -
                        static_cast<double>(long_runs.left + long_runs.right);
   const double d = static_cast<double>(progress.passes);
-  const double end = std::clamp(d * lines / std::max(behind, 1.0), d,
-                                static_cast<double>(a + b));
+  const double end = std::clamp(
+      d * lines / std::max(behind, 1.0), d,
+      std::max(static_cast<double>(std::min(a + b, distance_bound)), d));
   const double widest = static_cast<double>(std::min(a, b) + 2);
   const double growth = static_cast<double>(progress.width) / (d + 1);
   const double widening_ends = std::clamp(widest / growth, d, end);
@@ -105,9 +115,12 @@ ExactChoice choose_exact_step(const ExactFacts& facts) {
   const std::size_t threads = word_steps >= kThreadedWordSteps
                                   ? std::max<std::size_t>(facts.cpus, 1)
                                   : 1;
+  // A team of n threads steps the pass about (n + 1) / 2 times as fast as
+  // one: they wait for each other at every block.
+  const double team_speed = (static_cast<double>(threads) + 1) / 2;
   const auto budget = static_cast<std::uint64_t>(
-      static_cast<double>(word_steps) *
-      (1.0 / static_cast<double>(threads) + kWalkShare) / kRowWordsPerStep);
+      static_cast<double>(word_steps) * (1.0 / team_speed + kWalkShare) /
+      kRowWordsPerStep);
 
   switch (facts.searches_given_up) {
     case 0:
@@ -120,11 +133,16 @@ ExactChoice choose_exact_step(const ExactFacts& facts) {
   const std::uint64_t lines = a + b;
   if (budget < kLongRunStepsPerLine * lines)
     return rows(ExactReason::RowsCheapAsCounting, band, threads);
-  if (!facts.long_runs)
+  if (!facts.long_runs) {
+    if (projected_work(a, b, facts.distance_bound, facts.first_search, {}) >
+        kClearlyLonger * static_cast<double>(budget)) {
+      return rows(ExactReason::SearchClearlyLong, band, threads);
+    }
     return {.step = ExactStep::CountLongRuns,
             .why = ExactReason::ProgressToJudge};
-  if (projected_work(a, b, facts.first_search, *facts.long_runs) >
-      static_cast<double>(budget)) {
+  }
+  if (projected_work(a, b, facts.distance_bound, facts.first_search,
+                     *facts.long_runs) > static_cast<double>(budget)) {
     return rows(ExactReason::SearchSeemsLong, band, threads);
   }
   return search(ExactReason::SearchSeemsShort, budget);

@@ -37,6 +37,7 @@ enum class ExactReason {
   FewLines,     // a list fits in a word: the search's own bound is small
   FirstSearch,  // a search on a small share of the rows' cost
   RowsCheapAsCounting,  // the rows cost about what counting runs would
+  SearchClearlyLong,    // judged by its progress alone, far longer
   ProgressToJudge,      // the first search's progress needs the long runs
   SearchSeemsLong,      // judged by its progress, longer than the rows
   SearchSeemsShort,     // judged by its progress, shorter: searched again

@@ -30,8 +30,7 @@ CommonPairs lcs_common_pairs(Lines left, Lines right) {
     }
   }
 
-  // Runs are found last first; a pair directly before the run found last
-  // extends it.
+  // Runs are found last first.
   CommonPairs runs;
   std::size_t i = a;
   std::size_t j = b;
@@ -39,14 +38,7 @@ CommonPairs lcs_common_pairs(Lines left, Lines right) {
     if (lines_equal(left[i - 1], right[j - 1])) {
       --i;
       --j;
-      if (!runs.empty() && runs.back().left == i + 1 &&
-          runs.back().right == j + 1) {
-        runs.back().left = i;
-        runs.back().right = j;
-        ++runs.back().length;
-      } else {
-        runs.push_back({.left = i, .right = j, .length = 1});
-      }
+      add_pair(runs, i, j);
     } else if (cell(i - 1, j) < cell(i, j - 1)) {
       --j;
     } else {

@@ -234,24 +234,24 @@ struct RowLengths {
 
 }  // namespace
 
-CommonPairs lcs_rows_common_pairs(std::span<const std::uint32_t> left,
-                                  std::span<const std::uint32_t> right,
+CommonPairs lcs_rows_common_pairs(std::vector<std::uint32_t> left,
+                                  std::vector<std::uint32_t> right,
                                   std::uint32_t class_count,
                                   const RowsPlan& plan, RowsReport* report) {
   const std::uint64_t a = left.size();
   const std::uint64_t b = right.size();
   const bool bits_over_left = a < b;
+  std::vector<std::uint32_t>& bits_over = bits_over_left ? left : right;
   const std::span<const std::uint32_t> rows_over =
       bits_over_left ? right : left;
-  const std::span<const std::uint32_t> bits_over =
-      bits_over_left ? left : right;
-  const MatchMasks masks(bits_over, class_count,
-                         words_for(bits_over.size() + 1));
+  const std::uint64_t bits = bits_over.size();
+  const MatchMasks masks(bits_over, class_count, words_for(bits + 1));
+  std::vector<std::uint32_t>().swap(bits_over);
   // A half-width of min(a, b) already holds every column of every row.
   const std::uint64_t corridor = a > b ? a - b : b - a;
   std::uint64_t w = std::min(plan.band, std::min(a, b));
   for (;;) {
-    const RowLayout layout = lay_out_rows(rows_over.size(), bits_over.size(),
+    const RowLayout layout = lay_out_rows(rows_over.size(), bits,
                                           diagonal_band(a, b, w), plan.sizes);
     const RowPass pass = step_rows(layout, rows_over, masks, plan.threads);
     if (report != nullptr) {

@@ -37,12 +37,14 @@ struct RowsReport {
 // for lists of line numbers below `class_count` that are equal where the
 // lines are. With s the shorter and t the longer length, and a band of
 // half-width w, a pass steps about t (|t - s| + 2 w) / 64 words, split
-// among the threads, and the walk recomputes a few hundredths of that on
-// the calling thread. It keeps about 16 bytes a row, with up to 32 s bytes
-// of match masks and a row of s / 64 words a thread.
+// among the threads, and the walk recomputes about a tenth of that on the
+// calling thread. The lists are taken over so that the shorter one can be
+// let go once its match masks are made. Beside the longer list the rows
+// keep about 11 bytes a row, up to 32 s bytes of match masks, and a row of
+// s / 64 words for each thread.
 // REQUIRES: both lists non-empty.
-CommonPairs lcs_rows_common_pairs(std::span<const std::uint32_t> left,
-                                  std::span<const std::uint32_t> right,
+CommonPairs lcs_rows_common_pairs(std::vector<std::uint32_t> left,
+                                  std::vector<std::uint32_t> right,
                                   std::uint32_t class_count,
                                   const RowsPlan& plan = {},
                                   RowsReport* report = nullptr);

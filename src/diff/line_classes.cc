@@ -9,6 +9,8 @@
 // rather than take quadratic time.
 #include "diff/line_classes.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -109,11 +111,17 @@ PartneredLists partnered_lines(const LineClasses& classes) {
   mark(classes.left, 1);
   mark(classes.right, 2);
   auto keep = [&sides](const std::vector<std::uint32_t>& list) {
+    auto partnered = [&sides](std::uint32_t c) {
+      return c != kNoPartner && sides[c] == 3;
+    };
     PartneredLines kept;
+    kept.classes.reserve(static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), partnered)));
+    kept.kept.assign((list.size() + 63) / 64, 0);
     for (std::size_t i = 0; i < list.size(); ++i) {
-      if (list[i] != kNoPartner && sides[list[i]] == 3) {
+      if (partnered(list[i])) {
         kept.classes.push_back(list[i]);
-        kept.positions.push_back(static_cast<std::uint32_t>(i));
+        kept.kept[i / 64] |= std::uint64_t{1} << (i % 64);
       }
     }
     return kept;
@@ -121,19 +129,48 @@ PartneredLists partnered_lines(const LineClasses& classes) {
   return {keep(classes.left), keep(classes.right), classes.count};
 }
 
+namespace {
+
+// The places in the whole list of the kept lines, asked for in increasing
+// order.
+class KeptPlaces {
+ public:
+  explicit KeptPlaces(const std::vector<std::uint64_t>& kept) : kept_(kept) {}
+
+  // The place of the n-th kept line; n never decreases from call to call.
+  std::uint64_t place_of(std::uint64_t n) {
+    // Passes the kept lines before it, a word at a time where it can.
+    std::uint64_t skip = n - next_;
+    for (;;) {
+      const auto here = static_cast<std::uint64_t>(std::popcount(rest_));
+      if (skip < here)
+        break;
+      skip -= here;
+      rest_ = kept_[++word_];
+    }
+    for (; skip > 0; --skip) rest_ &= rest_ - 1;
+    next_ = n;
+    return word_ * 64 + static_cast<std::uint64_t>(std::countr_zero(rest_));
+  }
+
+ private:
+  const std::vector<std::uint64_t>& kept_;
+  std::size_t word_ = 0;
+  std::uint64_t rest_ = kept_.empty() ? 0 : kept_[0];  // not yet passed
+  std::uint64_t next_ = 0;  // the kept line at the lowest bit of rest_
+};
+
+}  // namespace
+
 CommonPairs whole_list_pairs(const CommonPairs& partnered_runs,
                              const PartneredLists& lists) {
   CommonPairs runs;
+  KeptPlaces left(lists.left.kept);
+  KeptPlaces right(lists.right.kept);
   for (const CommonRun& run : partnered_runs) {
     for (std::uint64_t t = 0; t < run.length; ++t) {
-      const std::uint64_t left = lists.left.positions[run.left + t];
-      const std::uint64_t right = lists.right.positions[run.right + t];
-      if (!runs.empty() && runs.back().left + runs.back().length == left &&
-          runs.back().right + runs.back().length == right) {
-        ++runs.back().length;
-      } else {
-        runs.push_back({.left = left, .right = right, .length = 1});
-      }
+      add_pair(runs, left.place_of(run.left + t),
+               right.place_of(run.right + t));
     }
   }
   return runs;

@@ -46,10 +46,12 @@ std::optional<LineClasses> line_classes(Lines left, Lines right,
                                         NumberingLimits limits = {});
 
 // The lines of one list that equal some line of the other: their numbers,
-// and where each stands in the whole list.
+// and which lines of the whole list they are, a bit a line (bit i of word
+// i / 64), which is all that mapping back needs since it reads them in
+// order.
 struct PartneredLines {
   std::vector<std::uint32_t> classes;
-  std::vector<std::uint32_t> positions;
+  std::vector<std::uint64_t> kept;
 };
 
 struct PartneredLists {
@@ -61,7 +63,8 @@ struct PartneredLists {
 // REQUIRES: fewer than 2^32 lines in each list.
 PartneredLists partnered_lines(const LineClasses& classes);
 
-// Runs of matched pairs of the partnered lists, as runs of the whole lists.
+// Runs of matched pairs of the partnered lists, as runs of the whole lists;
+// linear in the lines.
 CommonPairs whole_list_pairs(const CommonPairs& partnered_runs,
                              const PartneredLists& lists);
 

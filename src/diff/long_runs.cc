@@ -38,11 +38,13 @@ void for_each_run(std::span<const std::uint32_t> lines, Take take) {
 // each first starts. A key is a hash with its low bit set, 0 when free;
 // the next bit marks a run that the left list holds too.
 struct RunTable {
-  static constexpr std::uint64_t kUsed = 1;
-  static constexpr std::uint64_t kOnBothSides = 2;
+  static constexpr std::uint32_t kUsed = 1;
+  static constexpr std::uint32_t kOnBothSides = 2;
 
-  std::vector<std::uint64_t> keys;
-  std::vector<std::uint64_t> starts;
+  // Half of a hash as a key, and a start in 32 bits: the counts only judge
+  // costs, and the lists are numbered, so fewer than 2^32 lines long.
+  std::vector<std::uint32_t> keys;
+  std::vector<std::uint32_t> starts;
 
   explicit RunTable(std::size_t runs) {
     std::size_t size = 2;
@@ -51,13 +53,13 @@ struct RunTable {
     starts.assign(size, 0);
   }
 
-  static std::uint64_t key_of(std::uint64_t hash) {
-    return (hash & ~kOnBothSides) | kUsed;
+  static std::uint32_t key_of(std::uint64_t hash) {
+    return (static_cast<std::uint32_t>(hash >> 32) & ~kOnBothSides) | kUsed;
   }
 
   // The slot of `hash`, or the free slot where it belongs.
   std::size_t slot(std::uint64_t hash) const {
-    const std::uint64_t key = key_of(hash);
+    const std::uint32_t key = key_of(hash);
     const std::size_t mask = keys.size() - 1;
     // The low bits of a polynomial hash over 2^64 mix least.
     for (std::size_t i = (hash >> 20) & mask;; i = (i + 1) & mask) {
@@ -66,11 +68,11 @@ struct RunTable {
     }
   }
 
-  void insert(std::uint64_t hash, std::uint64_t start) {
+  void insert(std::uint64_t hash, std::size_t start) {
     const std::size_t i = slot(hash);
     if (keys[i] == 0) {
       keys[i] = key_of(hash);
-      starts[i] = start;
+      starts[i] = static_cast<std::uint32_t>(start);
     }
   }
 };

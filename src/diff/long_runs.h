@@ -25,7 +25,8 @@ struct LongRunLines {
 // Runs are compared by a hash of their line numbers, and a right run that
 // occurs several times is placed at its first occurrence, so the counts
 // can be off: they serve to judge costs, never to match lines. Linear in
-// the lines, with 24 bytes of table a right line.
+// the lines, with 8 to 16 bytes of table a right line. REQUIRES: fewer
+// than 2^32 lines in each list.
 LongRunLines lines_in_long_common_runs(std::span<const std::uint32_t> left,
                                        std::span<const std::uint32_t> right,
                                        std::uint64_t left_before,

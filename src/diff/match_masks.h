@@ -31,6 +31,16 @@ class MatchMasks {
   // The whole mask of number c, or nullptr when it has none.
   const Word* whole(std::uint32_t c) const;
 
+  // Asks the processor early for what whole() and spread() read of number
+  // c: first prefetch(c), some rows ahead, then prefetch_bits(c) a few rows
+  // ahead. A row's number is a look-up at a random place, and without this
+  // a row narrow enough, as on many threads or in a band, spends more time
+  // waiting for it than stepping its words.
+  void prefetch(std::uint32_t c) const { __builtin_prefetch(&numbers_[c]); }
+  void prefetch_bits(std::uint32_t c) const {
+    __builtin_prefetch(&positions_[numbers_[c].first]);
+  }
+
   // Sets in `scratch`, or clears there, the bits of number c that lie in
   // words `first_word` .. `end_word` - 1.
   void spread(std::uint32_t c, std::size_t first_word, std::size_t end_word,
@@ -43,12 +53,19 @@ class MatchMasks {
                                          std::size_t end) const;
 
   static constexpr std::uint32_t kSpread = 0xffff'ffff;
+  static constexpr std::ptrdiff_t kCountedBits = 16;
+
+  // One look-up a number: where its bits start (and at the next number,
+  // where they end), and its whole mask or kSpread.
+  struct Number {
+    std::uint32_t first = 0;
+    std::uint32_t whole = kSpread;
+  };
 
   std::size_t words_ = 0;
   std::size_t stride_ = 0;                // between whole masks
-  std::vector<std::uint32_t> first_;      // per number: where its bits start
+  std::vector<Number> numbers_;           // one more than there are numbers
   std::vector<std::uint32_t> positions_;  // the bits, grouped by number
-  std::vector<std::uint32_t> whole_;      // per number: its mask, or kSpread
   AlignedWords whole_masks_;
 };
 

@@ -21,15 +21,23 @@ namespace {
 // The numbers and the partnered lists index lines with 32 bits.
 constexpr std::uint64_t kMaxNumberedLines = std::uint64_t{1} << 32;
 
-CommonPairs by_choice(std::span<const std::uint32_t> left,
-                      std::span<const std::uint32_t> right,
-                      std::uint32_t class_count, const SearchPlan& plan,
+// The rows take the lists over, so that they can let go of what they no
+// longer need.
+CommonPairs rows(PartneredLists& lists, const RowsPlan& plan) {
+  return lcs_rows_common_pairs(std::move(lists.left.classes),
+                               std::move(lists.right.classes), lists.count,
+                               plan);
+}
+
+CommonPairs by_choice(PartneredLists& lists, const SearchPlan& plan,
                       FoundBy& found_by) {
+  const std::span<const std::uint32_t> left = lists.left.classes;
+  const std::span<const std::uint32_t> right = lists.right.classes;
   ExactFacts facts{
       .left = left.size(),
       .right = right.size(),
       .distance_bound = left.size() + right.size() -
-                        2 * anchored_common_lines(left, right, class_count),
+                        2 * anchored_common_lines(left, right, lists.count),
       .cpus = available_cpus()};
   for (;;) {
     const ExactChoice choice = choose_exact_step(facts);
@@ -62,15 +70,14 @@ CommonPairs by_choice(std::span<const std::uint32_t> left,
       }
       case ExactStep::Rows:
         found_by = FoundBy::Rows;
-        return lcs_rows_common_pairs(left, right, class_count,
-                                     {.band = choice.band,
-                                      .threads = choice.threads,
-                                      .sizes = plan.rows.sizes});
+        return rows(lists, {.band = choice.band,
+                            .threads = choice.threads,
+                            .sizes = plan.rows.sizes});
     }
   }
 }
 
-CommonPairs partnered_common_pairs(const PartneredLists& lists,
+CommonPairs partnered_common_pairs(PartneredLists& lists,
                                    const SearchPlan& plan, FoundBy& found_by) {
   const std::span<const std::uint32_t> left = lists.left.classes;
   const std::span<const std::uint32_t> right = lists.right.classes;
@@ -80,12 +87,12 @@ CommonPairs partnered_common_pairs(const PartneredLists& lists,
   }
   switch (plan.method) {
     case PartneredMethod::Cheaper:
-      return by_choice(left, right, lists.count, plan, found_by);
+      return by_choice(lists, plan, found_by);
     case PartneredMethod::DiagonalSearch:
       return *diagonal_search(left, right, {.min_gap = plan.min_gap});
     case PartneredMethod::Rows:
       found_by = FoundBy::Rows;
-      return lcs_rows_common_pairs(left, right, lists.count, plan.rows);
+      return rows(lists, plan.rows);
   }
   return {};
 }
@@ -110,9 +117,13 @@ CommonPairs myers_common_pairs_with(Lines left, Lines right,
       }
       if (std::optional<LineClasses> classes =
               line_classes(left, right, plan.numbering)) {
-        const PartneredLists lists = partnered_lines(*classes);
-        return whole_list_pairs(partnered_common_pairs(lists, plan, found),
-                                lists);
+        PartneredLists lists = partnered_lines(*classes);
+        // What the comparison needs of the numbering is in the lists now;
+        // the rest would only add to the rows' peak of memory.
+        classes.reset();
+        const CommonPairs partnered =
+            partnered_common_pairs(lists, plan, found);
+        return whole_list_pairs(partnered, lists);
       }
     }
     // Lines made to collide in the numbering's hash, or too many to number:

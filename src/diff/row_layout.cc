@@ -7,14 +7,21 @@
 namespace diff {
 namespace {
 
-// A window is cut into about this many segments: the carries kept between
-// them cost a bit each a row, and the walk recomputes a segment's width for
-// every row it crosses, so more segments cost memory and fewer cost time.
-constexpr std::size_t kSegmentsPerWindow = 64;
+// The walk back recomputes, for every segment of a block that it crosses,
+// the block's rows over the segment, and then the rows it stands on over
+// the segment once more with their carries. So with t rows, s bits and a
+// window of W words, cut into W / G segments in blocks of K rows, it steps
+// about 3 t G + K s / 64 words, while the pass steps t W; and the rows keep
+// t W / K words of the rows below the blocks and t W / G bits of carries.
+// With G = W / 48 and K = 3 W / 2 the walk costs about a tenth of the pass
+// and both keep about 11 bytes a row, whatever the band.
+constexpr std::size_t kSegmentsPerWindow = 48;
+constexpr std::size_t kBlockRowsPerWord = 3;  // halved
 
 // Segments are at least this wide, so that stepping one costs far more
-// than going from one to the next. They are whole cache lines, so that
-// threads that take whole segments share no line of the row.
+// than going from one to the next. They are whole pairs of cache lines, so
+// that threads that take whole segments share no line of the row, nor a
+// line that a processor fetches with one of theirs.
 constexpr std::size_t kMinSegmentWords = 16;
 
 // The rows the walk keeps in full at a time.
@@ -73,17 +80,17 @@ RowLayout lay_out_rows(std::uint64_t rows, std::uint64_t bits, RowBand band,
       sizes.segment_words != 0
           ? sizes.segment_words
           : (std::max(kMinSegmentWords, window / kSegmentsPerWindow) +
-             kLineWords - 1) /
-                kLineWords * kLineWords;
+             kLinePairWords - 1) /
+                kLinePairWords * kLinePairWords;
   layout.sub_block_rows =
       sizes.sub_block_rows != 0 ? sizes.sub_block_rows : kSubBlockRows;
-  // The rows of a block keep one row of its window, as many bytes as
-  // there are rows of the window's width; and a block's window is wider
-  // than its rows need by the columns that the band moves across it.
+  // A block's window is wider than its rows need by the columns that the
+  // band moves across it, K / 64 words, a hundredth of the pass.
   const std::size_t block_rows =
       sizes.block_rows != 0
           ? sizes.block_rows
-          : std::max<std::size_t>(kWordBits, window / kWordBits * kWordBits);
+          : std::max<std::size_t>(kWordBits, window * kBlockRowsPerWord / 2 /
+                                                 kWordBits * kWordBits);
 
   for (std::uint64_t first = 0; first < rows; first += block_rows) {
     RowBlock block;

@@ -4,8 +4,14 @@
 // k - 1, which the thread below publishes every few rows. Between blocks
 // the windows move and the threads take new ranges: a thread starts a
 // block once the threads that held its new words in the block before have
-// stepped them to its end. Those are the only threads that read or write
-// those words, so it then has them to itself.
+// stepped them to its end, and takes them over.
+//
+// Each thread steps its words in a row of its own. Where threads stepped
+// neighbouring words of one row, the processor's prefetching of the lines
+// beyond a thread's words made them travel between the threads at every
+// row, and each thread ran at half its speed alone. Words that leave the
+// windows for good, and the last words of each thread, go to the shared
+// row, which holds the last row in the end.
 #include "diff/row_pass.h"
 
 #include <algorithm>
@@ -25,10 +31,16 @@ namespace {
 // the thread above waits little, seldom enough that waking it costs little.
 constexpr std::size_t kPublishRows = 16;
 
+// How far ahead a thread asks for the numbers of the rows it will step,
+// and then for where their bits lie (MatchMasks::prefetch).
+constexpr std::size_t kPrefetchRows = 16;
+constexpr std::size_t kPrefetchBitsRows = 4;
+
 // What one thread needs of its own: a scratch mask over the whole row, its
 // segments' starts in the current block, and the carry bits of the starts
 // above them, 64 rows at a time, with where they go.
 struct ThreadScratch {
+  AlignedWords row;  // the thread's own words of the row
   AlignedWords mask;
   std::vector<std::size_t> starts;
   std::vector<Word> carry_bits;
@@ -41,16 +53,15 @@ void store_bits(Word& word, Word bits) {
   std::atomic_ref<Word>(word).store(bits, std::memory_order_relaxed);
 }
 
-Word load_bit(Word& word, std::size_t bit) {
-  return (std::atomic_ref<Word>(word).load(std::memory_order_relaxed) >> bit) &
-         1;
+Word load_bits(Word& word) {
+  return std::atomic_ref<Word>(word).load(std::memory_order_relaxed);
 }
 
 struct Pass {
   const RowLayout& layout;
   std::span<const std::uint32_t> row_lines;
   const MatchMasks& masks;
-  Word* state;  // the row being stepped, whole
+  Word* state;  // words that left the windows, and at the end the last row
   RowPass& out;
   std::vector<ThreadScratch>& scratch;
 
@@ -79,8 +90,40 @@ struct Pass {
     }
   }
 
+  // Takes over from the threads that held them in block `previous` the
+  // words low .. high - 1 that thread k does not hold yet.
+  void take_over(std::size_t k, TeamSync& sync, const RowBlock& previous,
+                 std::size_t low, std::size_t high) const {
+    Word* own = scratch[k].row.data();
+    for (std::size_t j = 0; j < sync.size(); ++j) {
+      const auto held = range(j, sync.size(), previous);
+      if (j == k || !held)
+        continue;
+      const std::size_t from = std::max(low, held->first);
+      const std::size_t to = std::min(high, held->second);
+      if (from < to) {
+        const Word* theirs = scratch[j].row.data();
+        std::copy(theirs + from, theirs + to, own + from);
+      }
+    }
+  }
+
+  // Hands the words that thread k held in block `previous` and that no
+  // window holds from block `next` on to the shared row.
+  void hand_in(std::size_t k, TeamSync& sync, const RowBlock& previous,
+               std::size_t next_first_word) const {
+    if (const auto held = range(k, sync.size(), previous)) {
+      const Word* own = scratch[k].row.data();
+      const std::size_t to = std::min(held->second, next_first_word);
+      if (held->first < to)
+        std::copy(own + held->first, own + to, state + held->first);
+    }
+  }
+
   void block(std::size_t k, TeamSync& sync, std::size_t index) {
     const RowBlock& b = layout.blocks[index];
+    if (index > 0)
+      hand_in(k, sync, layout.blocks[index - 1], b.first_word);
     const std::size_t segments = layout.segments(b);
     const std::size_t active = std::min(sync.size(), segments);
     if (k >= active)
@@ -93,9 +136,12 @@ struct Pass {
     }
     const std::size_t low = own.starts.front();
     const std::size_t high = own.starts.back();
-    if (index > 0)
+    Word* row_words = own.row.data();
+    if (index > 0) {
       wait_for_words(sync, layout.blocks[index - 1], low, high);
-    std::copy(state + low, state + high,
+      take_over(k, sync, layout.blocks[index - 1], low, high);
+    }
+    std::copy(row_words + low, row_words + high,
               out.kept.begin() +
                   static_cast<std::ptrdiff_t>(b.kept_at + low - b.first_word));
     // The thread writes the carries into the start above each of its
@@ -111,17 +157,27 @@ struct Pass {
     const std::size_t own_starts = own.carry_words.size();
     Word* bits = own.carry_bits.data();
     std::fill_n(bits, own_starts, 0);
+    Word carries_below = 0;
     for (std::size_t i = 0; i < b.rows; ++i) {
       const auto row = static_cast<std::uint32_t>(b.first_row + i + 1);
-      Word carry = 0;
-      if (carries_in != nullptr) {
-        sync.wait_for(k - 1, row);
-        carry = load_bit(carries_in[i / kWordBits], i % kWordBits);
+      // The thread below publishes its carries a batch of rows at a time;
+      // waiting for a whole batch at once keeps the lines it writes from
+      // going back and forth at every row.
+      if (carries_in != nullptr && i % kPublishRows == 0) {
+        const std::size_t batch_end = std::min(i + kPublishRows, b.rows);
+        sync.wait_for(k - 1,
+                      static_cast<std::uint32_t>(b.first_row + batch_end));
+        carries_below = load_bits(carries_in[i / kWordBits]);
       }
+      Word carry = (carries_below >> (i % kWordBits)) & 1;
+      if (row + kPrefetchRows <= row_lines.size())
+        masks.prefetch(row_lines[row - 1 + kPrefetchRows]);
+      if (row + kPrefetchBitsRows <= row_lines.size())
+        masks.prefetch_bits(row_lines[row - 1 + kPrefetchBitsRows]);
       const RowMask mask(masks, row_lines[row - 1], low, high, own.mask.data());
       for (std::size_t s = 0; s + 1 < own.starts.size(); ++s) {
         const std::size_t start = own.starts[s];
-        carry = step_in_place(&state[start], mask.words() + start,
+        carry = step_in_place(row_words + start, mask.words() + start,
                               own.starts[s + 1] - start, carry);
         if (s < own_starts)
           bits[s] |= carry << (i % kWordBits);
@@ -141,6 +197,8 @@ struct Pass {
     for (std::size_t index = 0; index < layout.blocks.size(); ++index) {
       block(k, sync, index);
     }
+    // The last block's words, every one of them held by some thread.
+    hand_in(k, sync, layout.blocks.back(), layout.words);
   }
 };
 
@@ -164,9 +222,6 @@ RowPass step_rows(const RowLayout& layout,
   RowPass out;
   out.kept.assign(layout.kept_words, 0);
   out.carries.assign(layout.carry_words, 0);
-  // Aligned to a cache line, so that threads whose ranges start at
-  // multiples of its words never write one line: a line that two threads
-  // write in turn, row after row, would cost more than the row.
   AlignedWords row(layout.words, ~Word{0}, kRowOffset);
   Word* state = row.data();
   std::size_t most_segments = 1;
@@ -176,6 +231,7 @@ RowPass step_rows(const RowLayout& layout,
   threads = std::clamp<std::size_t>(threads, 1, most_segments);
   std::vector<ThreadScratch> scratch(threads);
   for (ThreadScratch& s : scratch) {
+    s.row = AlignedWords(layout.words, ~Word{0}, kRowOffset);
     s.mask = AlignedWords(layout.words, 0, kMaskOffset);
     s.starts.reserve(most_segments + 1);
     s.carry_bits.assign(most_segments, 0);

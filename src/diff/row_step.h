@@ -44,7 +44,9 @@ namespace diff {
 
 using Word = std::uint64_t;
 inline constexpr std::uint64_t kWordBits = 64;
-inline constexpr std::size_t kLineWords = 8;  // words in a cache line
+// Words in two cache lines, which processors fetch together: a thread that
+// writes one line of a pair makes another's copy of the other line stale.
+inline constexpr std::size_t kLinePairWords = 16;
 
 inline std::size_t words_for(std::uint64_t bits) {
   return static_cast<std::size_t>((bits + kWordBits - 1) / kWordBits);
@@ -126,15 +128,72 @@ inline Word step_keeping_carries(const Word* __restrict from,
                                  const Word* __restrict match,
                                  Word* __restrict to, Word* __restrict carries,
                                  std::size_t words, Word carry) {
+  std::size_t w = 0;
+#if defined(__x86_64__)
+  // As in step_in_place; a sum bit is the two addends' bits and the carry
+  // into it, so the carries are the sum less the unmatched bits.
+  Word saved = Word{0} - carry;
+  for (; w + 4 <= words; w += 4) {
+    Word s0, s1, s2, s3, m0, m1, m2, m3, t;
+    asm("movq 0(%[from]), %[s0]\n\t"
+        "movq 8(%[from]), %[s1]\n\t"
+        "movq 16(%[from]), %[s2]\n\t"
+        "movq 24(%[from]), %[s3]\n\t"
+        "movq %[s0], %[m0]\n\t"
+        "movq %[s1], %[m1]\n\t"
+        "movq %[s2], %[m2]\n\t"
+        "movq %[s3], %[m3]\n\t"
+        "andq 0(%[match]), %[m0]\n\t"
+        "andq 8(%[match]), %[m1]\n\t"
+        "andq 16(%[match]), %[m2]\n\t"
+        "andq 24(%[match]), %[m3]\n\t"
+        "addq $-1, %[saved]\n\t"
+        "adcq %[m0], %[s0]\n\t"
+        "adcq %[m1], %[s1]\n\t"
+        "adcq %[m2], %[s2]\n\t"
+        "adcq %[m3], %[s3]\n\t"
+        "sbbq %[saved], %[saved]\n\t"
+        "xorq 0(%[from]), %[m0]\n\t"  // the unmatched bits
+        "xorq 8(%[from]), %[m1]\n\t"
+        "xorq 16(%[from]), %[m2]\n\t"
+        "xorq 24(%[from]), %[m3]\n\t"
+        "movq %[s0], %[t]\n\t"
+        "xorq %[m0], %[t]\n\t"
+        "movq %[t], 0(%[carries])\n\t"
+        "movq %[s1], %[t]\n\t"
+        "xorq %[m1], %[t]\n\t"
+        "movq %[t], 8(%[carries])\n\t"
+        "movq %[s2], %[t]\n\t"
+        "xorq %[m2], %[t]\n\t"
+        "movq %[t], 16(%[carries])\n\t"
+        "movq %[s3], %[t]\n\t"
+        "xorq %[m3], %[t]\n\t"
+        "movq %[t], 24(%[carries])\n\t"
+        "orq %[m0], %[s0]\n\t"
+        "orq %[m1], %[s1]\n\t"
+        "orq %[m2], %[s2]\n\t"
+        "orq %[m3], %[s3]\n\t"
+        "movq %[s0], 0(%[to])\n\t"
+        "movq %[s1], 8(%[to])\n\t"
+        "movq %[s2], 16(%[to])\n\t"
+        "movq %[s3], 24(%[to])"
+        : [saved] "+r"(saved), [s0] "=&r"(s0), [s1] "=&r"(s1), [s2] "=&r"(s2),
+          [s3] "=&r"(s3), [m0] "=&r"(m0), [m1] "=&r"(m1), [m2] "=&r"(m2),
+          [m3] "=&r"(m3), [t] "=&r"(t)
+        : [from] "r"(from + w), [match] "r"(match + w), [to] "r"(to + w),
+          [carries] "r"(carries + w)
+        : "cc", "memory");
+  }
+  carry = saved & 1;
+#endif
   __extension__ using DoubleWord = unsigned __int128;
-  for (std::size_t w = 0; w < words; ++w) {
+  for (; w < words; ++w) {
     const Word row = from[w];
     const Word matched = row & match[w];
     const DoubleWord wide = DoubleWord{row} + matched + carry;
     const auto sum = static_cast<Word>(wide);
     carry = static_cast<Word>(wide >> kWordBits);
     to[w] = sum | (row ^ matched);
-    // A sum bit is the two addends' bits and the carry into it.
     carries[w] = sum ^ row ^ matched;
   }
   return carry;

@@ -52,11 +52,21 @@ TEST(ExactChoice, OneCaseForEachWayOut) {
          return f;
        }(),
        ExactStep::Rows, ExactReason::RowsCheapAsCounting},
-      {"the first search gave up: count the long runs",
+      {"judged by its progress alone, the search has far to go",
        [&] {
          ExactFacts f = differing;
          f.searches_given_up = 1;
          f.first_search = gave_up_early();
+         return f;
+       }(),
+       ExactStep::Rows, ExactReason::SearchClearlyLong},
+      {"the first search came far: count the long runs before judging",
+       [&] {
+         ExactFacts f = differing;
+         f.searches_given_up = 1;
+         f.first_search = gave_up_early();
+         f.first_search.furthest_x = 90'000;
+         f.first_search.furthest_y = 90'000;
          return f;
        }(),
        ExactStep::CountLongRuns, ExactReason::ProgressToJudge},

@@ -219,7 +219,7 @@ TEST(ExactMethods, ChoiceOnWholeInputs) {
   } cases[] = {
       {"a few changes", moved_lines(rng, 2000, 200, 3),
        FoundBy::SearchOnRecords},
-      {"a hundred changes", moved_lines(rng, 6000, 200, 100),
+      {"hundreds of changes", moved_lines(rng, 20000, 200, 300),
        FoundBy::SearchOnNumbers},
       // Some runs of equal lines are long, but they are spread evenly, and
       // the search would cost more than the rows.

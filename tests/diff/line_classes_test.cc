@@ -119,6 +119,16 @@ TEST(LineClasses, GivesUpWhenLookUpsStepOverTooManySlots) {
   }
 }
 
+// The places of the set bits of `kept`, a bit a line.
+std::vector<std::uint32_t> places(const std::vector<std::uint64_t>& kept) {
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t i = 0; i < 64 * kept.size(); ++i) {
+    if ((kept[i / 64] >> (i % 64)) & 1)
+      out.push_back(i);
+  }
+  return out;
+}
+
 TEST(LineClasses, PartneredLinesKeepOnlyLinesOnBothSides) {
   struct Case {
     const char* left;
@@ -137,15 +147,18 @@ TEST(LineClasses, PartneredLinesKeepOnlyLinesOnBothSides) {
         line_classes(test::letters(c.left), test::letters(c.right));
     ASSERT_TRUE(classes.has_value());
     const PartneredLists lists = partnered_lines(*classes);
-    EXPECT_EQ(c.left_kept, lists.left.positions);
-    EXPECT_EQ(c.right_kept, lists.right.positions);
-    for (std::size_t i = 0; i < lists.left.positions.size(); ++i) {
-      EXPECT_EQ(classes->left[lists.left.positions[i]], lists.left.classes[i]);
+    const std::vector<std::uint32_t> left_kept = places(lists.left.kept);
+    const std::vector<std::uint32_t> right_kept = places(lists.right.kept);
+    EXPECT_EQ(c.left_kept, left_kept);
+    EXPECT_EQ(c.right_kept, right_kept);
+    ASSERT_EQ(left_kept.size(), lists.left.classes.size());
+    ASSERT_EQ(right_kept.size(), lists.right.classes.size());
+    for (std::size_t i = 0; i < left_kept.size(); ++i) {
+      EXPECT_EQ(classes->left[left_kept[i]], lists.left.classes[i]);
       EXPECT_LT(lists.left.classes[i], lists.count);
     }
-    for (std::size_t j = 0; j < lists.right.positions.size(); ++j) {
-      EXPECT_EQ(classes->right[lists.right.positions[j]],
-                lists.right.classes[j]);
+    for (std::size_t j = 0; j < right_kept.size(); ++j) {
+      EXPECT_EQ(classes->right[right_kept[j]], lists.right.classes[j]);
     }
   }
 }
