@@ -10,6 +10,7 @@
 // taken from the build folder, or from the VRELSDIFF variable; the peer is
 // `git` from PATH, with no configuration of its own. Each run reports wall
 // time and, as counters, its CPU time (cpu_s) and peak memory (max_rss_mb).
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -139,6 +140,9 @@ int main(int argc, char** argv) {
   register_pair("log_shuffled_1000000", bench::log_shuffled(1'000'000), false);
   register_pair("vocabulary_both_sides_1000000",
                 bench::vocabulary_both_sides(1'000'000), false);
+  // The pairs were made in this process; give their memory back, so that
+  // the programs it starts, which begin as copies of it, count their own.
+  malloc_trim(0);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(work_folder());

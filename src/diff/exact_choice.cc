@@ -10,12 +10,16 @@
 // the furthest point). Long runs of lines that both lists hold, on
 // diagonals near its way from diagonal 0 to diagonal a - b, it crosses in
 // a single pass wherever they lie, so those lines are left out of both
-// counts. Where the search seems to have too far to go, the rows take over
-// at once; otherwise a second search starts afresh, having lost the small
-// share.
+// counts; and the D it projects never passes the distance bound. Where the
+// search seems to have too far to go, the rows take over at once;
+// otherwise a second search starts afresh, having lost the small share.
+// Counting the long runs costs a pass over the lines, so where the search
+// seems several times longer than the rows even without them, they are not
+// counted.
 //
-// The rows' band is the one the distance bound proves wide enough, so
-// they run once. The figures below come from bench/exact_costs_bench.cc.
+// The rows' band is the one the distance bound proves wide enough, so they
+// run once: on every processor when they are long, on the calling thread
+// alone otherwise. The figures below come from bench/exact_costs_bench.cc.
 #include "diff/exact_choice.h"
 
 #include <algorithm>
@@ -105,10 +109,14 @@ ExactChoice choose_exact_step(const ExactFacts& facts) {
   const std::uint64_t b = facts.right;
   if (std::min(a, b) < kMinRowBits)
     return search(ExactReason::FewLines, ExactChoice{}.search_budget);
-
+  // Until the distance is bounded, the rows' cost is the whole table's:
+  // near-copies never pay for the bound, as their first search ends.
+  if (facts.searches_given_up > 0 && !facts.distance_bound) {
+    return {.step = ExactStep::BoundDistance, .why = ExactReason::BandToChoose};
+  }
   const std::uint64_t corridor = a > b ? a - b : b - a;
   const std::uint64_t band =
-      (std::max(facts.distance_bound, corridor) - corridor) / 2;
+      (std::max(facts.distance_bound.value_or(a + b), corridor) - corridor) / 2;
   const std::uint64_t word_steps =
       lay_out_rows(std::max(a, b), std::min(a, b), diagonal_band(a, b, band))
           .word_steps;
@@ -134,14 +142,14 @@ ExactChoice choose_exact_step(const ExactFacts& facts) {
   if (budget < kLongRunStepsPerLine * lines)
     return rows(ExactReason::RowsCheapAsCounting, band, threads);
   if (!facts.long_runs) {
-    if (projected_work(a, b, facts.distance_bound, facts.first_search, {}) >
+    if (projected_work(a, b, *facts.distance_bound, facts.first_search, {}) >
         kClearlyLonger * static_cast<double>(budget)) {
       return rows(ExactReason::SearchClearlyLong, band, threads);
     }
     return {.step = ExactStep::CountLongRuns,
             .why = ExactReason::ProgressToJudge};
   }
-  if (projected_work(a, b, facts.distance_bound, facts.first_search,
+  if (projected_work(a, b, *facts.distance_bound, facts.first_search,
                      *facts.long_runs) > static_cast<double>(budget)) {
     return rows(ExactReason::SearchSeemsLong, band, threads);
   }

@@ -19,8 +19,9 @@ namespace diff {
 struct ExactFacts {
   std::uint64_t left = 0;  // lines with a partner, on each side
   std::uint64_t right = 0;
-  // An edit distance no smaller than the true one (anchored_lines.h).
-  std::uint64_t distance_bound = 0;
+  // An edit distance no smaller than the true one (anchored_lines.h),
+  // once the choice has asked for it.
+  std::optional<std::uint64_t> distance_bound;
   std::size_t cpus = 1;
   std::size_t searches_given_up = 0;
   SearchProgress first_search;            // how far the first search came
@@ -29,13 +30,15 @@ struct ExactFacts {
 
 enum class ExactStep {
   Search,         // the diagonal search, within search_budget
+  BoundDistance,  // bound the edit distance, then choose again
   CountLongRuns,  // count the long common runs, then choose again
   Rows,           // the rows within band, on threads
 };
 
 enum class ExactReason {
-  FewLines,     // a list fits in a word: the search's own bound is small
-  FirstSearch,  // a search on a small share of the rows' cost
+  FewLines,      // a list fits in a word: the search's own bound is small
+  FirstSearch,   // a search on a small share of the rows' cost
+  BandToChoose,  // the first search gave up: the rows' band is needed
   RowsCheapAsCounting,  // the rows cost about what counting runs would
   SearchClearlyLong,    // judged by its progress alone, far longer
   ProgressToJudge,      // the first search's progress needs the long runs

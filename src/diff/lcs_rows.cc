@@ -22,9 +22,11 @@
 //     and those of the row before; the step within a window is the
 //     recurrence L(r, c) = max(L(r - 1, c), L(r, c - 1), L(r - 1, c - 1) +
 //     match) (row_step.h) with L'(r, c0) = L'(r - 1, c0) at the window's
-//     lowest bit c0, which lies outside the band. Outside the windows L' is
-//     what a row held when it was last stepped, or 0 above every window so
-//     far, both at most L since L only grows down a column. By induction
+//     lowest bit c0, which lies outside the band. Below a window a word
+//     keeps what it held when it was last stepped, and above every window
+//     so far it is still all set, as in row 0; so there L' is a length of
+//     an earlier row, or the length at a lower column, at most L either
+//     way, since L only grows down a column and along a row. By induction
 //     over the rows, the recurrence with neighbours at most L gives at
 //     most L, and along an optimal path inside the band each step of the
 //     recurrence reaches the path's own length.
@@ -71,10 +73,6 @@
 namespace diff {
 namespace {
 
-bool bit(const Word* words, std::uint64_t j) {
-  return (words[j / kWordBits] >> (j % kWordBits)) & 1;
-}
-
 // A pass's rows, recomputed for the walk a segment and a sub-block at a
 // time.
 class RecomputedRows {
@@ -88,9 +86,19 @@ class RecomputedRows {
         masks_(masks),
         scratch_(layout.words, 0, kMaskOffset) {}
 
+  // Words first_word .. of one row, and the carries that made them.
   struct Row {
-    const Word* bits;     // indexed by the row's word
-    const Word* carries;  // likewise
+    const Word* bits;
+    const Word* carries;
+    std::size_t first_word;
+
+    bool bit(std::uint64_t j) const { return at(bits, j); }
+    bool carry(std::uint64_t j) const { return at(carries, j); }
+
+   private:
+    bool at(const Word* words, std::uint64_t j) const {
+      return (words[j / kWordBits - first_word] >> (j % kWordBits)) & 1;
+    }
   };
 
   // Row r >= 1, for reading bit c - 1 and the carry into bit c, c >= 1.
@@ -113,7 +121,7 @@ class RecomputedRows {
     const std::size_t width = end_ - start_;
     const Word* bits =
         &sub_rows_[2 * (i - sub * layout_.sub_block_rows) * width];
-    return {bits - start_, bits + width - start_};
+    return {.bits = bits, .carries = bits + width, .first_word = start_};
   }
 
  private:
@@ -223,8 +231,8 @@ struct RowLengths {
     y = to_y;
     // L(r, c - 1) is one less unless bit c - 1 of row r is set, and
     // L(r - 1, c) one less when a carry entered bit c.
-    const std::uint64_t along = here - (bit(row.bits, c - 1) ? 0 : 1);
-    const std::uint64_t across = here - (bit(row.carries, c) ? 1 : 0);
+    const std::uint64_t along = here - (row.bit(c - 1) ? 0 : 1);
+    const std::uint64_t across = here - (row.carry(c) ? 1 : 0);
     last = bits_over_left
                ? Around{.here = here, .above = across, .left_of = along}
                : Around{.here = here, .above = along, .left_of = across};

@@ -33,12 +33,9 @@ CommonPairs by_choice(PartneredLists& lists, const SearchPlan& plan,
                       FoundBy& found_by) {
   const std::span<const std::uint32_t> left = lists.left.classes;
   const std::span<const std::uint32_t> right = lists.right.classes;
-  ExactFacts facts{
-      .left = left.size(),
-      .right = right.size(),
-      .distance_bound = left.size() + right.size() -
-                        2 * anchored_common_lines(left, right, lists.count),
-      .cpus = available_cpus()};
+  ExactFacts facts{.left = left.size(),
+                   .right = right.size(),
+                   .cpus = plan.cpus != 0 ? plan.cpus : available_cpus()};
   for (;;) {
     const ExactChoice choice = choose_exact_step(facts);
     switch (choice.step) {
@@ -56,6 +53,11 @@ CommonPairs by_choice(PartneredLists& lists, const SearchPlan& plan,
           facts.first_search = progress;
         break;
       }
+      case ExactStep::BoundDistance:
+        facts.distance_bound =
+            left.size() + right.size() -
+            2 * anchored_common_lines(left, right, lists.count);
+        break;
       case ExactStep::CountLongRuns: {
         // Runs far off the way from diagonal 0 to diagonal a - b would
         // cost the search many passes to reach: they do not count.

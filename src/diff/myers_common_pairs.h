@@ -38,6 +38,8 @@ struct SearchPlan {
   PartneredMethod method = PartneredMethod::Cheaper;
   RowsPlan rows;  // for Rows; Cheaper takes only its sizes
   NumberingLimits numbering;
+  // The processors Cheaper plans for; 0, those this process may run on.
+  std::size_t cpus = 0;
 };
 
 // How myers_common_pairs_with found its pairs.

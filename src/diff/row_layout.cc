@@ -16,12 +16,12 @@ namespace {
 // With G = W / 48 and K = 3 W / 2 the walk costs about a tenth of the pass
 // and both keep about 11 bytes a row, whatever the band.
 constexpr std::size_t kSegmentsPerWindow = 48;
-constexpr std::size_t kBlockRowsPerWord = 3;  // halved
+constexpr std::size_t kBlockRowsPerTwoWords = 3;
 
 // Segments are at least this wide, so that stepping one costs far more
-// than going from one to the next. They are whole pairs of cache lines, so
-// that threads that take whole segments share no line of the row, nor a
-// line that a processor fetches with one of theirs.
+// than going from one to the next. They are whole pairs of cache lines,
+// which processors fetch together, so that threads, which take whole
+// segments, never work on one pair.
 constexpr std::size_t kMinSegmentWords = 16;
 
 // The rows the walk keeps in full at a time.
@@ -89,8 +89,8 @@ RowLayout lay_out_rows(std::uint64_t rows, std::uint64_t bits, RowBand band,
   const std::size_t block_rows =
       sizes.block_rows != 0
           ? sizes.block_rows
-          : std::max<std::size_t>(kWordBits, window * kBlockRowsPerWord / 2 /
-                                                 kWordBits * kWordBits);
+          : std::max<std::size_t>(kWordBits, window * kBlockRowsPerTwoWords /
+                                                 2 / kWordBits * kWordBits);
 
   for (std::uint64_t first = 0; first < rows; first += block_rows) {
     RowBlock block;

@@ -6,12 +6,12 @@
 // block once the threads that held its new words in the block before have
 // stepped them to its end, and takes them over.
 //
-// Each thread steps its words in a row of its own. Where threads stepped
-// neighbouring words of one row, the processor's prefetching of the lines
-// beyond a thread's words made them travel between the threads at every
-// row, and each thread ran at half its speed alone. Words that leave the
-// windows for good, and the last words of each thread, go to the shared
-// row, which holds the last row in the end.
+// Each thread steps its words in a row of its own. Threads that stepped
+// neighbouring words of one shared row ran markedly slower than with rows
+// of their own: the lines at the edges of their words, and those that the
+// processor fetches beside them, went back and forth between them. Words
+// that leave the windows for good, and each thread's last words, go to the
+// shared row, which holds the last row in the end.
 #include "diff/row_pass.h"
 
 #include <algorithm>
@@ -36,9 +36,9 @@ constexpr std::size_t kPublishRows = 16;
 constexpr std::size_t kPrefetchRows = 16;
 constexpr std::size_t kPrefetchBitsRows = 4;
 
-// What one thread needs of its own: a scratch mask over the whole row, its
-// segments' starts in the current block, and the carry bits of the starts
-// above them, 64 rows at a time, with where they go.
+// What one thread needs of its own: a row, a scratch mask over the whole
+// row, its segments' starts in the current block, and the carry bits of
+// the starts above them, 64 rows at a time, with where they go.
 struct ThreadScratch {
   AlignedWords row;  // the thread's own words of the row
   AlignedWords mask;

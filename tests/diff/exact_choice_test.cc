@@ -42,8 +42,18 @@ TEST(ExactChoice, OneCaseForEachWayOut) {
        {.left = 64, .right = 100'000, .distance_bound = 100'000},
        ExactStep::Search,
        ExactReason::FewLines},
-      {"first, a search on a share of the rows' cost", differing,
-       ExactStep::Search, ExactReason::FirstSearch},
+      {"first, a search on a share of the whole table's cost",
+       {.left = 100'000, .right = 100'000, .cpus = 1},
+       ExactStep::Search,
+       ExactReason::FirstSearch},
+      {"the first search gave up: bound the distance for the band",
+       [&] {
+         ExactFacts f = {.left = 100'000, .right = 100'000, .cpus = 1};
+         f.searches_given_up = 1;
+         f.first_search = gave_up_early();
+         return f;
+       }(),
+       ExactStep::BoundDistance, ExactReason::BandToChoose},
       {"rows in a narrow band cost less than counting runs",
        [&] {
          ExactFacts f = close;

@@ -207,9 +207,10 @@ std::pair<List, List> differing_top(std::mt19937& rng) {
   return {left, right};
 }
 
-// Which way the choice takes on whole inputs. Every way finds the same
-// pairs, so only the time tells a wrong choice: here, the ways taken.
-// exact_choice_test.cc takes each exit of the choice on its own.
+// Which way the choice takes on whole inputs, planned for one processor.
+// Every way finds the same pairs, so only the time tells a wrong choice:
+// here, the ways taken. exact_choice_test.cc takes each exit of the choice
+// on its own.
 TEST(ExactMethods, ChoiceOnWholeInputs) {
   std::mt19937 rng(5);
   struct Case {
@@ -240,7 +241,7 @@ TEST(ExactMethods, ChoiceOnWholeInputs) {
     const auto& [left, right] = c.lists;
     FoundBy found_by;
     const CommonPairs pairs =
-        myers_common_pairs_with(left, right, {}, &found_by);
+        myers_common_pairs_with(left, right, {.cpus = 1}, &found_by);
     EXPECT_EQ(static_cast<int>(c.expected), static_cast<int>(found_by));
     EXPECT_EQ(test::expand(*diagonal_search(left, right, {})),
               test::expand(pairs));
