@@ -5,15 +5,20 @@
 //     team, and of the whole rows with their walk back;
 //   - a unit of the diagonal search's work: a step, and kFollowedLineSteps
 //     more for each equal line it follows.
-// kRowWordsPerStep is about ns_per_step over the rows' ns_per_word on one
-// thread; kWalkShare the whole rows' time over the pass's, less one;
-// kThreadedWordSteps about 50 ms of word steps on one thread.
+// kRowWordsPerStep is about the rows' items a second on one thread over
+// the search's; kWalkShare the whole rows' time over the pass's, less one;
+// kThreadedWordSteps about 50 ms of the pass on one thread; and the team's
+// speed-up, (n + 1) / 2 for n threads, about the team's rate over one
+// thread's in a band.
 //
-// On the 8-processor machine these constants were set on, in one run:
-// pass 0.55 ns a word on one thread, 0.21 on a team of 8 over a narrow
-// band; whole rows a tenth more than the pass; a search step 1.3 ns. So a
-// search step costs about two words of the pass, and 50 ms of the pass on
-// one thread is about 90 million words.
+// On the 8-processor machine these constants were set on, in one run: the
+// pass 1.3 to 1.4 G words a second on one thread (0.7 to 0.75 ns a word),
+// 5.3 G on a team of 8 in a band of 1,900 words, 7.3 G on a team of 8 over
+// the whole table; the whole rows about a tenth more than the pass; the
+// search 280 M units of work a second (3.5 ns a unit). So a unit of the
+// search costs about four words of the pass, a team of 8 goes four to five
+// times as fast as one thread, and 50 ms of the pass on one thread is
+// about 70 million words.
 //
 // Run by hand from a build folder: bench/exact_costs_bench.
 #include <cstdint>

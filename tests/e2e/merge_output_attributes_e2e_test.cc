@@ -17,18 +17,20 @@
 
 #include <gtest/gtest.h>
 
+#include "support/extended_attributes.h"
 #include "support/merge_output_fixture.h"
 #include "support/run_binary.h"
 
 namespace {
 
+using testing_support::Attributes;
+using testing_support::attributes_of;
 using testing_support::inode_of;
 using testing_support::kNobody;
 using testing_support::Names;
 using testing_support::names_in;
 using testing_support::OneChange;
 using testing_support::RunOptions;
-using Attributes = std::map<std::string, std::string>;
 
 constexpr const char* kAccessList = "system.posix_acl_access";
 constexpr const char* kDefaultList = "system.posix_acl_default";
@@ -66,25 +68,6 @@ const std::string kDeniesNobody = acl_value({{kOwner, 6},
                                              {kOwningGroup, 4},
                                              {kMask, 4},
                                              {kOthers, 4}});
-
-// Every extended attribute of a file and its value.
-Attributes attributes_of(const std::string& path) {
-  Attributes attributes;
-  char names[4096];
-  const ssize_t length = ::listxattr(path.c_str(), names, sizeof names);
-  EXPECT_LE(0, length) << path;
-  for (ssize_t at = 0; at < length;) {
-    const std::string name(names + at);
-    char value[4096];
-    const ssize_t size =
-        ::getxattr(path.c_str(), name.c_str(), value, sizeof value);
-    EXPECT_LE(0, size) << name;
-    attributes[name] =
-        std::string(value, size > 0 ? static_cast<std::size_t>(size) : 0);
-    at += static_cast<ssize_t>(name.size() + 1);
-  }
-  return attributes;
-}
 
 // False, with the reason in `skip`, where the file system does not keep
 // the attribute.

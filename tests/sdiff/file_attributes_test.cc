@@ -18,16 +18,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/extended_attributes.h"
 #include "support/held_calls.h"
 #include "support/temp_dir.h"
 
 namespace sdiff {
 namespace {
 
+using testing_support::Attributes;
+using testing_support::attributes_of;
 using testing_support::CallAnswer;
 using testing_support::HeldCall;
 using testing_support::TempDir;
-using Attributes = std::map<std::string, std::string>;
 
 constexpr int kAttributeCalls[] = {__NR_flistxattr, __NR_fgetxattr,
                                    __NR_fremovexattr, __NR_fsetxattr,
@@ -35,25 +37,6 @@ constexpr int kAttributeCalls[] = {__NR_flistxattr, __NR_fgetxattr,
 
 // More than the 256 bytes the copying tries first.
 const std::string kLongValue(300, 'v');
-
-// Every extended attribute of a file and its value.
-Attributes attributes_of(const std::string& path) {
-  Attributes attributes;
-  char names[8192];
-  const ssize_t length = ::listxattr(path.c_str(), names, sizeof names);
-  EXPECT_LE(0, length) << path;
-  for (ssize_t at = 0; at < length;) {
-    const std::string name(names + at);
-    char value[8192];
-    const ssize_t size =
-        ::getxattr(path.c_str(), name.c_str(), value, sizeof value);
-    EXPECT_LE(0, size) << name;
-    attributes[name] =
-        std::string(value, size > 0 ? static_cast<std::size_t>(size) : 0);
-    at += static_cast<ssize_t>(name.size() + 1);
-  }
-  return attributes;
-}
 
 void set_attribute(const std::string& path, const std::string& name,
                    const std::string& value) {
