@@ -13,9 +13,6 @@
 // counts; and the D it projects never passes the distance bound. Where the
 // search seems to have too far to go, the rows take over at once;
 // otherwise a second search starts afresh, having lost the small share.
-// Counting the long runs costs a pass over the lines, so where the search
-// seems several times longer than the rows even without them, they are not
-// counted.
 //
 // The rows' band is the one the distance bound proves wide enough, so they
 // run once: on every processor when they are long, on the calling thread
@@ -48,13 +45,6 @@ constexpr std::uint64_t kFirstSearchShare = 256;
 
 // Counting the long runs costs about this many search steps a line.
 constexpr std::uint64_t kLongRunStepsPerLine = 10;
-
-// Judged without the long runs, a search projected to cost this many
-// times the rows takes the rows at once: runs ahead of its furthest point
-// would have to hold nearly all the lines to change that, and the distance
-// bound, which caps the projection, already counts the runs of lines that
-// occur once on each side.
-constexpr double kClearlyLonger = 4;
 
 // Long runs count only on diagonals within this fraction of the lines of
 // the way from diagonal 0 to diagonal a - b.
@@ -142,10 +132,6 @@ ExactChoice choose_exact_step(const ExactFacts& facts) {
   if (budget < kLongRunStepsPerLine * lines)
     return rows(ExactReason::RowsCheapAsCounting, band, threads);
   if (!facts.long_runs) {
-    if (projected_work(a, b, *facts.distance_bound, facts.first_search, {}) >
-        kClearlyLonger * static_cast<double>(budget)) {
-      return rows(ExactReason::SearchClearlyLong, band, threads);
-    }
     return {.step = ExactStep::CountLongRuns,
             .why = ExactReason::ProgressToJudge};
   }

@@ -40,7 +40,6 @@ enum class ExactReason {
   FirstSearch,   // a search on a small share of the rows' cost
   BandToChoose,  // the first search gave up: the rows' band is needed
   RowsCheapAsCounting,  // the rows cost about what counting runs would
-  SearchClearlyLong,    // judged by its progress alone, far longer
   ProgressToJudge,      // the first search's progress needs the long runs
   SearchSeemsLong,      // judged by its progress, longer than the rows
   SearchSeemsShort,     // judged by its progress, shorter: searched again

@@ -62,15 +62,7 @@ TEST(ExactChoice, OneCaseForEachWayOut) {
          return f;
        }(),
        ExactStep::Rows, ExactReason::RowsCheapAsCounting},
-      {"judged by its progress alone, the search has far to go",
-       [&] {
-         ExactFacts f = differing;
-         f.searches_given_up = 1;
-         f.first_search = gave_up_early();
-         return f;
-       }(),
-       ExactStep::Rows, ExactReason::SearchClearlyLong},
-      {"the first search came far: count the long runs before judging",
+      {"the first search gave up: count the long runs to judge it",
        [&] {
          ExactFacts f = differing;
          f.searches_given_up = 1;

@@ -185,9 +185,13 @@ std::pair<List, List> moved_lines(std::mt19937& rng, std::size_t length,
   List right = left;
   std::uniform_int_distribution<std::size_t> position(0, length - 1);
   for (int edit = 0; edit < edits; ++edit) {
-    right.erase(right.begin() + static_cast<std::ptrdiff_t>(position(rng)));
-    right.insert(right.begin() + static_cast<std::ptrdiff_t>(position(rng)),
-                 left[position(rng)]);
+    // One draw a statement: the order of a call's arguments is the
+    // compiler's to choose.
+    const std::size_t from = position(rng);
+    const std::size_t to = position(rng);
+    const std::size_t line = position(rng);
+    right.erase(right.begin() + static_cast<std::ptrdiff_t>(from));
+    right.insert(right.begin() + static_cast<std::ptrdiff_t>(to), left[line]);
   }
   return {left, right};
 }
@@ -220,7 +224,7 @@ TEST(ExactMethods, ChoiceOnWholeInputs) {
   } cases[] = {
       {"a few changes", moved_lines(rng, 2000, 200, 3),
        FoundBy::SearchOnRecords},
-      {"hundreds of changes", moved_lines(rng, 20000, 200, 300),
+      {"a hundred changes", moved_lines(rng, 6000, 200, 100),
        FoundBy::SearchOnNumbers},
       // Some runs of equal lines are long, but they are spread evenly, and
       // the search would cost more than the rows.
