@@ -29,6 +29,10 @@ struct LineTable {
   std::vector<Slot> slots;
   std::uint64_t stepped_over = 0;  // slots passed by all look-ups so far
 
+  void prefetch(std::uint64_t hash) const {
+    __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+  }
+
   // The slot holding the first line equal to `text`, or the empty slot
   // where it belongs.
   Slot& find(std::string_view text, std::uint64_t hash) {
@@ -45,6 +49,39 @@ struct LineTable {
   }
 };
 
+// The hashes of a list's lines in order, each worked out some lines ahead
+// of its look-up and its slot asked for then: look-ups land at random
+// places in a table far larger than the cache, and waiting for each in
+// turn took most of the numbering's time.
+class HashesAhead {
+ public:
+  HashesAhead(Lines lines, HashKey key, const LineTable& table)
+      : lines_(lines), key_(key), table_(table) {
+    for (std::size_t i = 0; i < std::min(kAhead, lines_.size()); ++i) {
+      ring_[i] = hash_line(lines_[i].normalized, key_);
+      table_.prefetch(ring_[i]);
+    }
+  }
+
+  // The hash of line i; i rises by one from call to call, from 0.
+  std::uint64_t at(std::size_t i) {
+    const std::uint64_t hash = ring_[i % kAhead];
+    if (i + kAhead < lines_.size()) {
+      ring_[i % kAhead] = hash_line(lines_[i + kAhead].normalized, key_);
+      table_.prefetch(ring_[i % kAhead]);
+    }
+    return hash;
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 8;
+
+  Lines lines_;
+  HashKey key_;
+  const LineTable& table_;
+  std::uint64_t ring_[kAhead] = {};
+};
+
 }  // namespace
 
 std::optional<LineClasses> line_classes(Lines left, Lines right,
@@ -55,9 +92,6 @@ std::optional<LineClasses> line_classes(Lines left, Lines right,
   std::size_t capacity = 2;
   while (capacity < 2 * shorter.size()) capacity *= 2;
   LineTable table{shorter, std::vector<Slot>(capacity)};
-  const auto hash = [key = limits.key](std::string_view text) {
-    return hash_line(text, key);
-  };
   // Checked once per line, so that no look-up runs far past it.
   const auto over_budget = [&](std::size_t lines_done) {
     return table.stepped_over > limits.slots_per_line * (lines_done + 1);
@@ -65,9 +99,10 @@ std::optional<LineClasses> line_classes(Lines left, Lines right,
 
   std::vector<std::uint32_t> short_classes(shorter.size());
   std::uint32_t next_class = 0;
+  HashesAhead short_hashes(shorter, limits.key, table);
   for (std::size_t i = 0; i < shorter.size(); ++i) {
     const std::string_view text = shorter[i].normalized;
-    const std::uint64_t h = hash(text);
+    const std::uint64_t h = short_hashes.at(i);
     Slot& slot = table.find(text, h);
     if (slot.line == 0) {
       slot = {.tag = static_cast<std::uint32_t>(h >> 32),
@@ -81,9 +116,10 @@ std::optional<LineClasses> line_classes(Lines left, Lines right,
   }
 
   std::vector<std::uint32_t> long_classes(longer.size());
+  HashesAhead long_hashes(longer, limits.key, table);
   for (std::size_t j = 0; j < longer.size(); ++j) {
     const std::string_view text = longer[j].normalized;
-    const Slot& slot = table.find(text, hash(text));
+    const Slot& slot = table.find(text, long_hashes.at(j));
     long_classes[j] =
         slot.line == 0 ? kNoPartner : short_classes[slot.line - 1];
     if (over_budget(shorter.size() + j))

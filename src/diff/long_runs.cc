@@ -20,17 +20,37 @@ constexpr std::uint64_t leaving_weight() {
   return weight;
 }
 
-// Calls `take(start, hash)` for the run at each start, in order.
-template <typename Take>
-void for_each_run(std::span<const std::uint32_t> lines, Take take) {
+// Calls `take(start, hash)` for the run at each start, in order, and
+// `early(hash)` some runs before, so that the slot it will look at can be
+// asked for in time: runs land at random places in a table far larger
+// than the cache.
+template <typename Take, typename Early>
+void for_each_run(std::span<const std::uint32_t> lines, Take take,
+                  Early early) {
   constexpr std::uint64_t kLeaving = leaving_weight();
+  constexpr std::size_t kAhead = 8;
+  struct Run {
+    std::size_t start = 0;
+    std::uint64_t hash = 0;
+  };
+  Run ahead[kAhead];
+  std::size_t runs = 0;
   std::uint64_t hash = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     hash = hash * kBase + lines[i] + 1;
     if (i >= kLongRun)
       hash -= kLeaving * (lines[i - kLongRun] + std::uint64_t{1});
-    if (i + 1 >= kLongRun)
-      take(i + 1 - kLongRun, hash);
+    if (i + 1 >= kLongRun) {
+      early(hash);
+      Run& slot = ahead[runs % kAhead];
+      if (runs >= kAhead)
+        take(slot.start, slot.hash);
+      slot = {i + 1 - kLongRun, hash};
+      ++runs;
+    }
+  }
+  for (std::size_t n = runs > kAhead ? runs - kAhead : 0; n < runs; ++n) {
+    take(ahead[n % kAhead].start, ahead[n % kAhead].hash);
   }
 }
 
@@ -53,8 +73,17 @@ struct RunTable {
     starts.assign(size, 0);
   }
 
+  // Runs that differ in their last line alone differ in the low bits of
+  // their hashes alone, so the key takes its bits from the product with an
+  // odd constant, whose high half depends on every bit.
   static std::uint32_t key_of(std::uint64_t hash) {
-    return (static_cast<std::uint32_t>(hash >> 32) & ~kOnBothSides) | kUsed;
+    const std::uint64_t mixed = hash * 0xd6e8'feb8'6659'fd93;
+    return (static_cast<std::uint32_t>(mixed >> 32) & ~kOnBothSides) | kUsed;
+  }
+
+  void prefetch(std::uint64_t hash) const {
+    __builtin_prefetch(&keys[(hash >> 20) & (keys.size() - 1)]);
+    __builtin_prefetch(&starts[(hash >> 20) & (starts.size() - 1)]);
   }
 
   // The slot of `hash`, or the free slot where it belongs.
@@ -106,26 +135,37 @@ LongRunLines lines_in_long_common_runs(std::span<const std::uint32_t> left,
   if (left.size() < kLongRun || right.size() < kLongRun)
     return {};
   RunTable table(right.size() - kLongRun + 1);
-  for_each_run(right, [&table](std::size_t start, std::uint64_t hash) {
-    table.insert(hash, start);
-  });
+  const auto early = [&table](std::uint64_t hash) { table.prefetch(hash); };
+  for_each_run(
+      right,
+      [&table](std::size_t start, std::uint64_t hash) {
+        table.insert(hash, start);
+      },
+      early);
   CoveredLines on_left{.before = left_before};
-  for_each_run(left, [&](std::size_t start, std::uint64_t hash) {
-    const std::size_t i = table.slot(hash);
-    if (table.keys[i] == 0)
-      return;
-    const std::int64_t diagonal = static_cast<std::int64_t>(start) -
-                                  static_cast<std::int64_t>(table.starts[i]);
-    if (diagonal < low_diagonal || diagonal > high_diagonal)
-      return;
-    table.keys[i] |= RunTable::kOnBothSides;
-    on_left.take(start);
-  });
+  for_each_run(
+      left,
+      [&](std::size_t start, std::uint64_t hash) {
+        const std::size_t i = table.slot(hash);
+        if (table.keys[i] == 0)
+          return;
+        const std::int64_t diagonal =
+            static_cast<std::int64_t>(start) -
+            static_cast<std::int64_t>(table.starts[i]);
+        if (diagonal < low_diagonal || diagonal > high_diagonal)
+          return;
+        table.keys[i] |= RunTable::kOnBothSides;
+        on_left.take(start);
+      },
+      early);
   CoveredLines on_right{.before = right_before};
-  for_each_run(right, [&](std::size_t start, std::uint64_t hash) {
-    if (table.keys[table.slot(hash)] & RunTable::kOnBothSides)
-      on_right.take(start);
-  });
+  for_each_run(
+      right,
+      [&](std::size_t start, std::uint64_t hash) {
+        if (table.keys[table.slot(hash)] & RunTable::kOnBothSides)
+          on_right.take(start);
+      },
+      early);
   return {.left = on_left.all,
           .left_before = on_left.in_front,
           .right = on_right.all,

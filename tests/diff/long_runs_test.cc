@@ -58,6 +58,14 @@ TEST(LongRuns, CountsTheLinesInRunsBothListsHold) {
        -kAny,
        kAny,
        {.left = 32, .left_before = 10, .right = 32, .right_before = 20}},
+      // The runs' hashes differ in their low bits alone; a key made of
+      // those bits would take them for one run.
+      {"runs that differ in their last line alone",
+       counting(0, 32),
+       joined({counting(0, 31), {32}}),
+       -kAny,
+       kAny,
+       {}},
       {"a run twice on the left, overlapping matches counted once",
        joined({counting(0, 40), counting(0, 40)}),
        counting(0, 40),
