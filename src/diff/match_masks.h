@@ -26,8 +26,6 @@ class MatchMasks {
   MatchMasks(std::span<const std::uint32_t> bit_lines,
              std::uint32_t class_count, std::size_t row_words);
 
-  std::size_t row_words() const { return words_; }
-
   // The whole mask of number c, or nullptr when it has none.
   const Word* whole(std::uint32_t c) const;
 

@@ -202,8 +202,7 @@ struct Pass {
   }
 };
 
-}  // namespace
-
+// The clear bits of `row` below bit `end`.
 std::uint64_t clear_bits_below(const Word* row, std::uint64_t end) {
   std::uint64_t set = 0;
   for (std::uint64_t w = 0; w < end / kWordBits; ++w) {
@@ -215,6 +214,8 @@ std::uint64_t clear_bits_below(const Word* row, std::uint64_t end) {
   }
   return end - set;
 }
+
+}  // namespace
 
 RowPass step_rows(const RowLayout& layout,
                   std::span<const std::uint32_t> row_lines,

@@ -33,9 +33,6 @@ RowPass step_rows(const RowLayout& layout,
                   std::span<const std::uint32_t> row_lines,
                   const MatchMasks& masks, std::size_t threads);
 
-// The clear bits of `row` below bit `end`.
-std::uint64_t clear_bits_below(const Word* row, std::uint64_t end);
-
 }  // namespace diff
 
 #endif  // VRELSDIFF_DIFF_ROW_PASS_H_

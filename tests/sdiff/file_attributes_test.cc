@@ -54,6 +54,13 @@ Attributes many_attributes(const std::string& prefix, int count) {
   return attributes;
 }
 
+// Twelve attributes to list, and one longer than the first try.
+Attributes listed_and_long() {
+  Attributes attributes = many_attributes("listed", 12);
+  attributes["user.long"] = kLongValue;
+  return attributes;
+}
+
 // An old file and the new file that is to take its attributes and mode.
 struct Pair {
   TempDir dir;
@@ -133,8 +140,7 @@ TEST(TakeAttributesAndMode, CopiesEveryAttributeAndDropsTheNewFilesOwn) {
   Pair pair;
   if (!pair.has_user_attributes())
     GTEST_SKIP() << kNoAttributes;
-  Attributes old_attributes = many_attributes("listed", 12);
-  old_attributes["user.long"] = kLongValue;
+  const Attributes old_attributes = listed_and_long();
   pair.set_old(old_attributes);
   set_attribute(pair.new_path, "user.own", "dropped");
 
@@ -273,8 +279,7 @@ TEST(TakeAttributesAndMode, FailsWhenAnyStepFails) {
     Pair pair;
     if (!pair.has_user_attributes())
       GTEST_SKIP() << kNoAttributes;
-    Attributes old_attributes = many_attributes("listed", 12);
-    old_attributes["user.long"] = kLongValue;
+    const Attributes old_attributes = listed_and_long();
     pair.set_old(old_attributes);
     set_attribute(pair.new_path, "user.own", "not the old file's");
     bool failed = false;
